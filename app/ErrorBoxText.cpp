@@ -1,0 +1,8 @@
+#include "ErrorBoxText.h"
+
+QString errorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+// A bevel that draws one etched line, shadow above highlight, along its top or
+// bottom edge, as the window's bands are separated.
+class EtchedBevel : public QWidget {
+public:
+    enum class Edge { Top, Bottom };
+
+    EtchedBevel(Edge edge, QWidget* parent) : QWidget(parent), m_edge(edge) {}
+    Edge edge() const { return m_edge; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Edge m_edge;
+};

@@ -1,0 +1,31 @@
+#include "QtMessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+// A parentless box is centred on the screen; the error box belongs to the
+// window that is active when it opens.
+void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* owner)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+} // namespace
+
+void QtMessageBoxes::showError(const QString& text)
+{
+    showBox(QMessageBox::Critical, m_title, text, QApplication::activeWindow());
+}
+
+void QtMessageBoxes::showMessage(const QString& text)
+{
+    showBox(QMessageBox::NoIcon, m_title, text, nullptr);
+}
+
+void QtMessageBoxes::showWarning(const QString& text)
+{
+    showBox(QMessageBox::Warning, QStringLiteral("Warning"), text, nullptr);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/MessageBoxes.h"
+
+// The message boxes as Qt dialogs. Text is always plain: messages can hold "<".
+class QtMessageBoxes : public MessageBoxes {
+public:
+    explicit QtMessageBoxes(QString applicationTitle) : m_title(std::move(applicationTitle)) {}
+
+    void showError(const QString& text) override;
+    void showMessage(const QString& text) override;
+    void showWarning(const QString& text) override;
+
+private:
+    QString m_title;
+};

@@ -1,0 +1,214 @@
+#include "uTallowmark.h"
+
+#include "EtchedBevel.h"
+#include "ErrorBoxText.h"
+#include "SqlWaitCursor.h"
+#include "controls/uNoFocusMemo.h"
+#include "db/ConnectionSettings.h"
+#include "platform/Failure.h"
+#include "platform/MessageBoxes.h"
+#include "update/FeeScheduleScript.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int clientWidth = 462;
+constexpr int clientHeight = 297;
+
+QFont windowFont()
+{
+    // Tahoma 8 pt is 11 pixels at 96 DPI; Qt scales it with the screen, and
+    // fontconfig substitutes a close face where Tahoma is missing.
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    return font;
+}
+} // namespace
+
+TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_context(std::move(context)), m_boxes(boxes)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("2026 Tallowmark"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tallowmark26.png")));
+    setFont(windowFont());
+    setFixedSize(clientWidth, clientHeight);
+    createControls();
+    createDataComponents();
+    mdPassword->setFocus();
+    guarded([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() = default;
+
+QStringList TMainForm::instructionLines()
+{
+    const QString indent(8, u' ');
+    return {QString(),
+            indent + QStringLiteral("This update will install the 2026 HSP Fee schedule."),
+            QString(),
+            indent + QStringLiteral("If the update fails for any reason, the fee update can be applied manually:"),
+            QString(),
+            indent + QStringLiteral("1.\tLog in to Tarlow as SYSDBA"),
+            indent + QStringLiteral("2.\tSelect Database|Query"),
+            indent + QStringLiteral("3.\tClick the Load SQL button"),
+            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\HSPFEE26.sql file"),
+            indent + QStringLiteral("5.\tClick the Execute SQL button, ignoring any error messages"),
+            QString(),
+            indent + QStringLiteral("and the update will be completed"),
+            QString()};
+}
+
+void TMainForm::createControls()
+{
+    Bevel2 = new EtchedBevel(EtchedBevel::Edge::Top, this);
+    Bevel2->setObjectName(QStringLiteral("Bevel2"));
+    Bevel2->setGeometry(0, 247, clientWidth, 50);
+
+    Label1 = new QLabel(QStringLiteral("Enter SYSDBA password"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 266, 116, 13);
+
+    Bevel1 = new EtchedBevel(EtchedBevel::Edge::Bottom, this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(0, 0, clientWidth, 50);
+
+    Label2 = new QLabel(
+        QStringLiteral("Click the Install Update button to apply the 2026 Tallowmark to your Database"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(30, 19, 401, 13);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    mdPassword = new QLineEdit(this);
+    mdPassword->setObjectName(QStringLiteral("mdPassword"));
+    mdPassword->setGeometry(137, 262, 121, 21);
+    mdPassword->setEchoMode(QLineEdit::Password);
+    mdPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
+
+    ScrollBox1 = new QFrame(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setGeometry(0, 50, clientWidth, 197);
+    auto* padding = new QVBoxLayout(ScrollBox1);
+    padding->setContentsMargins(10, 10, 10, 10);
+
+    NoFocusMemo1 = new TNoFocusMemo(ScrollBox1);
+    NoFocusMemo1->setObjectName(QStringLiteral("NoFocusMemo1"));
+    NoFocusMemo1->setPlainText(instructionLines().join(u'\n'));
+    NoFocusMemo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    NoFocusMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NoFocusMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NoFocusMemo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    NoFocusMemo1->setFocusPolicy(Qt::StrongFocus);
+    padding->addWidget(NoFocusMemo1);
+
+    Button1 = new QPushButton(QStringLiteral("Install Update"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(352, 260, 92, 25);
+    // Enter presses the button only while it has the focus; it is never the default.
+    Button1->setAutoDefault(true);
+    Button1->setDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+
+    // The scroll box takes the memo's focus but is no tab stop; Tab goes on from
+    // it to the password box and the button.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(NoFocusMemo1, mdPassword);
+    setTabOrder(mdPassword, Button1);
+}
+
+void TMainForm::createDataComponents()
+{
+    Qry = std::make_unique<FbQuery>(Connection);
+    Connection.setDriverLink(&FBDriverLink);
+    Connection.setTransaction(&FDTransaction);
+    FDTransaction.setConnection(&Connection);
+    Script.SQL = FeeSchedule::scriptLines();
+    Script.BeforeExecute = [this] { ScriptBeforeExecute(); };
+    Script.OnError = [this](const Failure& exception) { ScriptError(exception); };
+    Script.AfterExecute = [this] { ScriptAfterExecute(); };
+}
+
+template <typename Handler>
+void TMainForm::guarded(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        m_boxes.showError(errorBoxText(messageOf(e)));
+    }
+}
+
+void TMainForm::FormCreate()
+{
+    const ConnectionSetup setup =
+        prepareConnection(m_context.programFolder, m_context.localAdminPassword, Connection, FBDriverLink);
+    if (setup.localMode) {
+        mdPassword->hide();
+        Label1->hide();
+    }
+    FSQLDir = setup.sqlDir;
+    FTableDir = setup.tableDir;
+    FeeSchedule::writeScriptCopy(FSQLDir, Script.text());
+}
+
+void TMainForm::Button1Click()
+{
+    guarded([this] {
+        InstallContext context{m_context.programFolder, FSQLDir, ErrorLog::pathIn(FTableDir), Connection, Qry, Script,
+                               m_boxes};
+        installClick(*this, context);
+    });
+}
+
+void TMainForm::ScriptBeforeExecute()
+{
+    QApplication::setOverrideCursor(sqlWaitCursor());
+    FErrorLog.emplace();
+}
+
+void TMainForm::ScriptError(const Failure& exception)
+{
+    FErrorLog->addFailure(exception.message());
+}
+
+void TMainForm::ScriptAfterExecute()
+{
+    // The cursor comes back first, so it is back also when writing fails.
+    QApplication::restoreOverrideCursor();
+    const ErrorLog log = std::move(*FErrorLog);
+    FErrorLog.reset();
+    if (!log.lines().isEmpty())
+        log.saveTo(ErrorLog::pathIn(FTableDir));
+}
+
+QString TMainForm::buttonCaption() const
+{
+    return Button1->text();
+}
+
+void TMainForm::setButtonCaption(const QString& caption)
+{
+    Button1->setText(caption);
+}
+
+bool TMainForm::passwordBoxVisible() const
+{
+    return !mdPassword->isHidden();
+}
+
+QString TMainForm::passwordText() const
+{
+    return mdPassword->text();
+}
+
+void TMainForm::closeWindow()
+{
+    close();
+}

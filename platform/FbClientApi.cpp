@@ -1,0 +1,111 @@
+#include "FbClientApi.h"
+
+#include "Failure.h"
+#include "SharedLibrary.h"
+
+#include <QMutex>
+#include <map>
+#include <vector>
+
+namespace {
+template <typename Fn>
+void resolve(const SharedLibrary& library, Fn& target, const char* name)
+{
+    target = reinterpret_cast<Fn>(library.symbol(name));
+    if (!target) {
+        throw Failure(fbFailureTag + QStringLiteral("Cannot use the Firebird client library \"%1\": it lacks the function %2")
+                                          .arg(library.name(), QString::fromLatin1(name)));
+    }
+}
+
+FbClientApi resolveAll(const SharedLibrary& library)
+{
+    FbClientApi api{};
+    resolve(library, api.attachDatabase, "isc_attach_database");
+    resolve(library, api.detachDatabase, "isc_detach_database");
+    resolve(library, api.startTransaction, "isc_start_transaction");
+    resolve(library, api.commitTransaction, "isc_commit_transaction");
+    resolve(library, api.rollbackTransaction, "isc_rollback_transaction");
+    resolve(library, api.executeImmediate, "isc_dsql_execute_immediate");
+    resolve(library, api.allocateStatement, "isc_dsql_allocate_statement");
+    resolve(library, api.prepare, "isc_dsql_prepare");
+    resolve(library, api.describe, "isc_dsql_describe");
+    resolve(library, api.execute, "isc_dsql_execute");
+    resolve(library, api.fetch, "isc_dsql_fetch");
+    resolve(library, api.freeStatement, "isc_dsql_free_statement");
+    resolve(library, api.interpret, "fb_interpret");
+    return api;
+}
+
+QString loadFailure(const QList<LibraryLoadError>& errors)
+{
+    QStringList parts;
+    for (const LibraryLoadError& e : errors)
+        parts << QStringLiteral("\"%1\": %2").arg(e.file, e.reason);
+    return fbFailureTag + QStringLiteral("Cannot load the Firebird client library ") + parts.join(QStringLiteral("; "));
+}
+
+SharedLibrary loadLibrary(const QString& vendorLib)
+{
+    QList<LibraryLoadError> errors;
+    if (!vendorLib.isEmpty()) {
+        try {
+            return SharedLibrary::loadFile(vendorLib);
+        } catch (const LibraryLoadError& e) {
+            errors << e;
+        }
+    } else {
+        for (const QString& name : clientLibraryNames().searchByName) {
+            try {
+                return SharedLibrary::loadByName(name);
+            } catch (const LibraryLoadError& e) {
+                errors << e;
+            }
+        }
+    }
+    throw Failure(loadFailure(errors));
+}
+} // namespace
+
+const FbClientApi& FbClientApi::load(const QString& vendorLib)
+{
+    // One function table per library file for the life of the process.
+    static QMutex mutex;
+    static std::map<QString, FbClientApi> loaded;
+    QMutexLocker lock(&mutex);
+    auto it = loaded.find(vendorLib);
+    if (it == loaded.end())
+        it = loaded.emplace(vendorLib, resolveAll(loadLibrary(vendorLib))).first;
+    return it->second;
+}
+
+QString statusMessage(const FbClientApi& api, const ISC_STATUS* status)
+{
+    QStringList parts;
+    std::vector<char> buffer(1024);
+    const ISC_STATUS* cursor = status;
+    for (;;) {
+        const ISC_STATUS* before = cursor;
+        buffer[0] = '\0';
+        if (api.interpret(buffer.data(), unsigned(buffer.size()), &cursor) <= 0)
+            break;
+        const size_t length = qstrnlen(buffer.data(), buffer.size());
+        if (length + 1 >= buffer.size() && buffer.size() < 1024 * 1024) {
+            // The part may have been cut: read it again with room to spare.
+            cursor = before;
+            buffer.resize(buffer.size() * 4);
+            continue;
+        }
+        QString part = QString::fromLocal8Bit(buffer.data(), qsizetype(length));
+        if (part.startsWith(u'-'))
+            part.remove(0, 1);
+        parts << part;
+    }
+    return fbFailureTag + parts.join(QStringLiteral("\r\n"));
+}
+
+void checkStatus(const FbClientApi& api, const ISC_STATUS* status)
+{
+    if (statusFailed(status))
+        throw Failure(statusMessage(api, status));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <ibase.h>
+
+// The Firebird client functions we use, resolved at run time from the library
+// a practice has (Firebird 2.5 to 5 all export this C API), so nothing links
+// against a particular client at build time.
+struct FbClientApi {
+    decltype(&isc_attach_database) attachDatabase;
+    decltype(&isc_detach_database) detachDatabase;
+    decltype(&isc_start_transaction) startTransaction;
+    decltype(&isc_commit_transaction) commitTransaction;
+    decltype(&isc_rollback_transaction) rollbackTransaction;
+    decltype(&isc_dsql_execute_immediate) executeImmediate;
+    decltype(&isc_dsql_allocate_statement) allocateStatement;
+    decltype(&isc_dsql_prepare) prepare;
+    decltype(&isc_dsql_describe) describe;
+    decltype(&isc_dsql_execute) execute;
+    decltype(&isc_dsql_fetch) fetch;
+    decltype(&isc_dsql_free_statement) freeStatement;
+    decltype(&fb_interpret) interpret;
+
+    // Loads the client library: the file at vendorLib, or when that is empty
+    // the platform's names in turn. Failures name the file and the reason.
+    static const FbClientApi& load(const QString& vendorLib);
+};
+
+// The data-access layer's tag in front of every failure it reports.
+inline const QString fbFailureTag = QStringLiteral("[FireDAC][Phys][FB]");
+
+// The failure held in a status vector: every part fb_interpret gives, without
+// its leading "-", joined by CR LF behind the tag.
+QString statusMessage(const FbClientApi& api, const ISC_STATUS* status);
+
+inline bool statusFailed(const ISC_STATUS* status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
+// Throws a Failure with statusMessage() when the status holds an error.
+void checkStatus(const FbClientApi& api, const ISC_STATUS* status);

@@ -1,0 +1,92 @@
+#include "FbConnection.h"
+
+#include "Failure.h"
+#include "FbTransaction.h"
+
+namespace {
+void appendDpbText(QByteArray& dpb, char tag, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit().left(255);
+    dpb.append(tag);
+    dpb.append(char(bytes.size()));
+    dpb.append(bytes);
+}
+} // namespace
+
+FbConnection::~FbConnection()
+{
+    // Closing commits and rolls back nothing: every transaction ended on its own.
+    if (connected()) {
+        ISC_STATUS_ARRAY status;
+        m_api->detachDatabase(status, &m_db);
+    }
+}
+
+FbTransaction& FbConnection::transaction() const
+{
+    Q_ASSERT(m_transaction);
+    return *m_transaction;
+}
+
+QString FbConnection::attachString() const
+{
+    const QString server = m_params.value(QStringLiteral("Server"));
+    const QString database = m_params.value(QStringLiteral("Database"));
+    return server.isEmpty() ? database : server + u':' + database;
+}
+
+const FbClientApi& FbConnection::api() const
+{
+    if (!m_api)
+        throw Failure(fbFailureTag + QStringLiteral("The connection is not open"));
+    return *m_api;
+}
+
+void FbConnection::setConnected(bool value)
+{
+    if (value && !connected())
+        connect();
+    else if (!value && connected())
+        disconnect();
+}
+
+void FbConnection::connect()
+{
+    if (LoginPrompt)
+        throw Failure(fbFailureTag + QStringLiteral("No login dialog is available; switch the login prompt off"));
+    // The client library is chosen once, when the first connection opens.
+    m_api = &FbClientApi::load(m_driverLink ? m_driverLink->VendorLib : QString());
+
+    QByteArray dpb(1, char(isc_dpb_version1));
+    appendDpbText(dpb, char(isc_dpb_user_name), m_params.value(QStringLiteral("User_Name")));
+    if (m_params.contains(QStringLiteral("Password")))
+        appendDpbText(dpb, char(isc_dpb_password), m_params.value(QStringLiteral("Password")));
+
+    const QByteArray path = attachString().toLocal8Bit();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    m_api->attachDatabase(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.constData());
+    checkStatus(*m_api, status);
+    m_db = db;
+}
+
+void FbConnection::disconnect()
+{
+    ISC_STATUS_ARRAY status;
+    m_api->detachDatabase(status, &m_db);
+    checkStatus(*m_api, status);
+    m_db = 0;
+}
+
+void FbConnection::executeImmediate(isc_tr_handle* transaction, const QString& sql)
+{
+    const QByteArray text = sql.toLocal8Bit();
+    ISC_STATUS_ARRAY status;
+    api().executeImmediate(status, &m_db, transaction, 0, text.constData(), fbSqlDialect, nullptr);
+    checkStatus(api(), status);
+}
+
+void FbConnection::ExecSQL(const QString& sql)
+{
+    transaction().autoCommitted([&](isc_tr_handle* tr) { executeImmediate(tr, sql); });
+}

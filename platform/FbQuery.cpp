@@ -1,0 +1,103 @@
+#include "FbQuery.h"
+
+#include "FbConnection.h"
+#include "FbTransaction.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+// Output descriptors with a buffer for every column, so rows can be fetched.
+class OutputArea {
+public:
+    explicit OutputArea(short columns) { resize(columns); }
+
+    XSQLDA* get() { return reinterpret_cast<XSQLDA*>(m_descriptor.data()); }
+
+    void resize(short columns)
+    {
+        m_descriptor.assign(XSQLDA_LENGTH(std::max<short>(columns, 1)), 0);
+        get()->version = SQLDA_VERSION1;
+        get()->sqln = std::max<short>(columns, 1);
+    }
+
+    void bindBuffers()
+    {
+        XSQLDA* da = get();
+        m_indicators.assign(size_t(da->sqld), 0);
+        m_data.resize(size_t(da->sqld));
+        for (short i = 0; i < da->sqld; ++i) {
+            XSQLVAR& var = da->sqlvar[i];
+            // Room for the longest form any type takes (a VARCHAR's length word included).
+            m_data[size_t(i)].assign(size_t(var.sqllen) + sizeof(short) + 8, 0);
+            var.sqldata = m_data[size_t(i)].data();
+            var.sqlind = &m_indicators[size_t(i)];
+        }
+    }
+
+private:
+    std::vector<char> m_descriptor;
+    std::vector<short> m_indicators;
+    std::vector<std::vector<char>> m_data;
+};
+
+class Statement {
+public:
+    Statement(const FbClientApi& api, isc_db_handle* db) : m_api(api)
+    {
+        ISC_STATUS_ARRAY status;
+        m_api.allocateStatement(status, db, &m_handle);
+        checkStatus(m_api, status);
+    }
+    ~Statement()
+    {
+        ISC_STATUS_ARRAY status;
+        m_api.freeStatement(status, &m_handle, DSQL_drop);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    isc_stmt_handle* handle() { return &m_handle; }
+
+private:
+    const FbClientApi& m_api;
+    isc_stmt_handle m_handle = 0;
+};
+} // namespace
+
+void FbQuery::Open()
+{
+    m_fieldNames.clear();
+    const FbClientApi& api = m_connection.api();
+    m_connection.transaction().autoCommitted([&](isc_tr_handle* tr) {
+        Statement statement(api, m_connection.handle());
+        ISC_STATUS_ARRAY status;
+        OutputArea output(20);
+        const QByteArray text = SQL.toLocal8Bit();
+        api.prepare(status, tr, statement.handle(), 0, text.constData(), fbSqlDialect, output.get());
+        checkStatus(api, status);
+        if (output.get()->sqld > output.get()->sqln) {
+            output.resize(output.get()->sqld);
+            api.describe(status, statement.handle(), SQL_DIALECT_V6, output.get());
+            checkStatus(api, status);
+        }
+        for (short i = 0; i < output.get()->sqld; ++i) {
+            const XSQLVAR& var = output.get()->sqlvar[i];
+            m_fieldNames << QString::fromLocal8Bit(var.aliasname, var.aliasname_length);
+        }
+        output.bindBuffers();
+        api.execute(status, tr, statement.handle(), SQL_DIALECT_V6, nullptr);
+        checkStatus(api, status);
+        // Read to the end so the statement is finished before its transaction ends.
+        ISC_STATUS fetched = 0;
+        while ((fetched = api.fetch(status, statement.handle(), SQL_DIALECT_V6, output.get())) == 0) {
+        }
+        if (fetched != 100)
+            checkStatus(api, status);
+    });
+}
+
+bool FbQuery::FindField(const QString& name) const
+{
+    return m_fieldNames.contains(name, Qt::CaseInsensitive);
+}

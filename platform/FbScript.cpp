@@ -1,0 +1,62 @@
+#include "FbScript.h"
+
+#include "Failure.h"
+#include "FbConnection.h"
+#include "FbTransaction.h"
+#include "ScriptSplitter.h"
+
+QString FbScript::text() const
+{
+    return SQL.join(QStringLiteral("\r\n"));
+}
+
+template <typename Body>
+void FbScript::run(Body&& body)
+{
+    m_errors = 0;
+    m_statements = 0;
+    if (BeforeExecute)
+        BeforeExecute();
+    try {
+        body();
+    } catch (...) {
+        if (AfterExecute)
+            AfterExecute();
+        throw;
+    }
+    if (AfterExecute)
+        AfterExecute();
+}
+
+bool FbScript::ValidateAll()
+{
+    run([&] { m_statements = int(splitStatements(text()).size()); });
+    return m_errors == 0;
+}
+
+bool FbScript::ExecuteAll()
+{
+    run([&] {
+        const QStringList statements = splitStatements(text());
+        m_statements = int(statements.size());
+        for (const QString& statement : statements)
+            executeStatement(statement);
+    });
+    return m_errors == 0;
+}
+
+void FbScript::executeStatement(const QString& statement)
+{
+    FbTransaction& transaction = m_connection.transaction();
+    // A transaction that cannot even start is the run's failure, not the statement's.
+    transaction.start();
+    try {
+        m_connection.executeImmediate(transaction.handle(), statement);
+        transaction.commit();
+    } catch (const Failure& failure) {
+        if (OnError)
+            OnError(failure);
+        transaction.rollback();
+        ++m_errors;
+    }
+}

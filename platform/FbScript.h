@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+class FbConnection;
+class Failure;
+
+// Runs a script of SQL statements one at a time, each in an automatically
+// committed transaction. A failing statement fires OnError, is rolled back and
+// counted, and the run goes on. Every run is framed by BeforeExecute and
+// AfterExecute, the latter also when the run ends by a failure.
+class FbScript {
+public:
+    explicit FbScript(FbConnection& connection) : m_connection(connection) {}
+
+    QStringList SQL;              // the script's lines
+    QString text() const;         // the lines joined by CR LF, none after the last
+
+    std::function<void()> BeforeExecute;
+    std::function<void(const Failure&)> OnError;
+    std::function<void()> AfterExecute;
+
+    // Divides the script into statements without sending anything.
+    bool ValidateAll();
+    // Executes every statement; true when none failed. Raises only for failures
+    // outside the statements (such as AfterExecute's).
+    bool ExecuteAll();
+
+    int TotalErrors() const { return m_errors; }
+    int statementCount() const { return m_statements; }
+
+private:
+    template <typename Body>
+    void run(Body&& body);
+    void executeStatement(const QString& statement);
+
+    FbConnection& m_connection;
+    int m_errors = 0;
+    int m_statements = 0;
+};

@@ -1,0 +1,35 @@
+#include "FbTransaction.h"
+
+#include "FbConnection.h"
+
+namespace {
+// Read-write, no lock waiting, the server's default isolation.
+const char transactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait};
+} // namespace
+
+void FbTransaction::start()
+{
+    const FbClientApi& api = m_connection->api();
+    ISC_STATUS_ARRAY status;
+    m_handle = 0;
+    api.startTransaction(status, &m_handle, 1, m_connection->handle(), short(sizeof transactionParameters),
+                         transactionParameters);
+    checkStatus(api, status);
+}
+
+void FbTransaction::commit()
+{
+    const FbClientApi& api = m_connection->api();
+    ISC_STATUS_ARRAY status;
+    api.commitTransaction(status, &m_handle);
+    checkStatus(api, status);
+}
+
+void FbTransaction::rollback()
+{
+    if (!m_handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    m_connection->api().rollbackTransaction(status, &m_handle);
+    m_handle = 0;
+}

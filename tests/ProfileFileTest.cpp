@@ -1,0 +1,61 @@
+#include "TempFolder.h"
+#include "platform/ProfileFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct ProfileCase {
+    const char* name;
+    QByteArray content;
+    const char* section;
+    const char* key;
+    QString expected;
+};
+
+class ProfileFileCases : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(ProfileFileCases, ReadsLikeTheWindowsProfileFunctions)
+{
+    const ProfileCase& c = GetParam();
+    TempFolder folder;
+    const ProfileFile file(folder.write(QStringLiteral("Firebird.ini"), c.content));
+    EXPECT_EQ(file.readString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("<default>")),
+              c.expected);
+}
+
+const QByteArray longValue = "[Connection]\nDatabase=" + QByteArray(3000, 'x') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ProfileFileCases,
+    ::testing::Values(
+        ProfileCase{"plain", "[Connection]\r\nServerName=db1\r\n", "Connection", "ServerName", "db1"},
+        ProfileCase{"names_ignore_case", "[connection]\nSERVERNAME=db1\n", "Connection", "ServerName", "db1"},
+        ProfileCase{"blanks_around_names", "[ Connection ]\n  ServerName  = db1 \n", "Connection", "ServerName", "db1"},
+        ProfileCase{"missing_section", "[Other]\nServerName=db1\n", "Connection", "ServerName", "<default>"},
+        ProfileCase{"missing_key", "[Connection]\nDatabase=x\n", "Connection", "ServerName", "<default>"},
+        ProfileCase{"empty_value_stays_empty", "[Connection]\nServerName=\n", "Connection", "ServerName", ""},
+        ProfileCase{"double_quotes_removed", "[Connection]\nServerName= \"LOCAL\" \n", "Connection", "ServerName",
+                    "LOCAL"},
+        ProfileCase{"single_quotes_removed", "[Connection]\nServerName='a b'\n", "Connection", "ServerName", "a b"},
+        ProfileCase{"one_pair_only", "[Connection]\nServerName=\"\"x\"\"\n", "Connection", "ServerName", "\"x\""},
+        ProfileCase{"unmatched_quote_kept", "[Connection]\nServerName=\"x\n", "Connection", "ServerName", "\"x"},
+        ProfileCase{"split_at_first_equals", "[Connection]\nDatabase=a=b\n", "Connection", "Database", "a=b"},
+        ProfileCase{"backslashes_literal", "[Connection]\nReportDir=C:\\X\\Reports\\\n", "Connection", "ReportDir",
+                    "C:\\X\\Reports\\"},
+        ProfileCase{"first_duplicate_key_wins", "[Connection]\nServerName=a\nServerName=b\n", "Connection",
+                    "ServerName", "a"},
+        ProfileCase{"first_duplicate_section_wins", "[Connection]\nServerName=a\n[Connection]\nServerName=b\nDatabase=d\n",
+                    "Connection", "Database", "<default>"},
+        ProfileCase{"cr_line_ends", "[Connection]\rServerName=a\rDatabase=d\r", "Connection", "Database", "d"},
+        ProfileCase{"key_outside_section_ignored", "ServerName=a\n[Connection]\n", "Connection", "ServerName",
+                    "<default>"},
+        ProfileCase{"value_cut_at_2047", longValue, "Connection", "Database", QString(2047, u'x')}),
+    [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
+
+TEST(ProfileFile, MissingFileGivesDefaults)
+{
+    const ProfileFile file(QStringLiteral("/nonexistent/Firebird.ini"));
+    EXPECT_EQ(file.readString(QStringLiteral("Connection"), QStringLiteral("ServerName"), QStringLiteral("LOCALHOST")),
+              QStringLiteral("LOCALHOST"));
+}
+} // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// A scratch folder for one test, with helpers to lay out files in it.
+class TempFolder {
+public:
+    // The folder's path, ending in the platform's separator.
+    QString path() const { return withTrailingSeparator(QDir::toNativeSeparators(m_dir.path())); }
+
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString file = path() + name;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        out.write(bytes);
+        return file;
+    }
+
+    QString mkdir(const QString& name) const
+    {
+        QDir().mkpath(path() + name);
+        return withTrailingSeparator(path() + name);
+    }
+
+    static QByteArray read(const QString& file)
+    {
+        QFile in(file);
+        in.open(QIODevice::ReadOnly);
+        return in.readAll();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,17 @@
+#include "ErrorLog.h"
+
+#include "platform/SystemTextFile.h"
+
+void ErrorLog::addFailure(const QString& message)
+{
+    m_lines << QString(100, u'-');
+    m_lines << QStringLiteral("Error in statement:\r\r") + message;
+}
+
+void ErrorLog::saveTo(const QString& path) const
+{
+    QString text;
+    for (const QString& line : m_lines)
+        text += line + QStringLiteral("\r\n");
+    writeSystemTextFile(path, text);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The failures of one script run: two lines per failing statement, saved as
+// "Tallowmark 2026 Errors.log" in the table-script folder when there are any.
+class ErrorLog {
+public:
+    static inline const QString fileName = QStringLiteral("Tallowmark 2026 Errors.log");
+    static QString pathIn(const QString& tableDir) { return tableDir + fileName; }
+
+    void addFailure(const QString& message);
+    const QStringList& lines() const { return m_lines; }
+    int failureCount() const { return int(m_lines.size() / 2); }
+
+    // Every line ends with CR LF in the file, the last one too; the line breaks
+    // inside a line (the entry's bare CRs, the server's CR LF pairs) stay as they are.
+    void saveTo(const QString& path) const;
+
+private:
+    QStringList m_lines;
+};

@@ -1,0 +1,106 @@
+#include "FeeScheduleScript.h"
+
+#include "FeeScheduleData.h"
+#include "platform/SystemTextFile.h"
+
+namespace FeeSchedule {
+namespace {
+QString text(const char* value)
+{
+    return u'\'' + QString::fromLatin1(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString number(const char* value)
+{
+    return value ? QString::fromLatin1(value) : QStringLiteral("Null");
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("'T'") : QStringLiteral("'F'");
+}
+
+// The columns and values every row shares ahead of and behind its own.
+QString insert(const QString& table, const QStringList& columns, const QStringList& values)
+{
+    return QStringLiteral("INSERT INTO %1 (SCHEDULE_DATE, %2, IS_ACTIVE, TAG) VALUES ('%3', %4, 'T', Null);")
+        .arg(table, columns.join(QStringLiteral(", ")), QString::fromLatin1(scheduleDate.data(), scheduleDate.size()),
+             values.join(QStringLiteral(", ")));
+}
+
+QStringList sectionHead(const QString& table)
+{
+    return {QStringLiteral("DELETE FROM %1 WHERE SCHEDULE_DATE = '%2';")
+                .arg(table, QString::fromLatin1(scheduleDate.data(), scheduleDate.size())),
+            QStringLiteral("UPDATE %1 SET IS_ACTIVE = 'F';").arg(table)};
+}
+
+QStringList itemsSection()
+{
+    QStringList columns{QStringLiteral("ITEM"), QStringLiteral("DESCRIPTION"), QStringLiteral("ITEM_AMOUNT"),
+                        QStringLiteral("ITEM_TAXABLE_AMOUNT"), QStringLiteral("ITEM_TAX"), QStringLiteral("ITEM_TOTAL"),
+                        QStringLiteral("TAX_RATE")};
+    for (std::string_view column : itemFlagColumns)
+        columns << QString::fromLatin1(column.data(), column.size());
+
+    QStringList lines = sectionHead(QStringLiteral("ITEMS"));
+    for (const ItemRow& row : items) {
+        QStringList values{text(row.item), text(row.description), number(row.amount), number(row.taxableAmount),
+                           number(row.tax), number(row.total), number(row.taxRate)};
+        for (size_t bit = 0; bit < itemFlagColumns.size(); ++bit)
+            values << flag(row.flags & (1u << bit));
+        lines << insert(QStringLiteral("ITEMS"), columns, values);
+    }
+    return lines;
+}
+
+QStringList tiersSection()
+{
+    const QStringList columns{QStringLiteral("TIER"), QStringLiteral("DESCRIPTION"), QStringLiteral("TIER_AMOUNT"),
+                              QStringLiteral("TIER_TAX")};
+    QStringList lines = sectionHead(QStringLiteral("TIERS"));
+    for (const TierRow& row : tiers)
+        lines << insert(QStringLiteral("TIERS"), columns,
+                        {text(row.tier), text(row.description), number(row.amount), number(row.tax)});
+    return lines;
+}
+
+QStringList feesSection()
+{
+    const QStringList columns{QStringLiteral("FEE"), QStringLiteral("DESCRIPTION"), QStringLiteral("FEE_AMOUNT"),
+                              QStringLiteral("FEE_TAXABLE_AMOUNT"), QStringLiteral("FEE_TAX"),
+                              QStringLiteral("FEE_TOTAL")};
+    QStringList lines = sectionHead(QStringLiteral("HSP_FEES"));
+    for (const FeeRow& row : fees)
+        lines << insert(QStringLiteral("HSP_FEES"), columns,
+                        {text(row.fee), text(row.description), number(row.amount), number(row.taxableAmount),
+                         number(row.tax), number(row.total)});
+    return lines;
+}
+} // namespace
+
+QStringList scriptLines()
+{
+    QStringList lines{
+        QStringLiteral("/*"),
+        QString(),
+        QStringLiteral("  DISCLAIMER: This fee schedule update script reflects the schedule AS PUBLISHED BY THE "
+                       "HEARING SERVICES PROGRAM."),
+        QString(),
+        QStringLiteral("  As of 1 July 2025 the NS device category has been reinstated and the C3 device category "
+                       "reverts to custom devices only."),
+        QString(),
+        QStringLiteral("  Quenby, 16 June 2026"),
+        QString(),
+        QStringLiteral("*/"),
+        QString(),
+    };
+    lines << itemsSection() << QString() << tiersSection() << QString() << feesSection();
+    return lines;
+}
+
+void writeScriptCopy(const QString& sqlDir, const QString& scriptText)
+{
+    writeSystemTextFile(sqlDir + scriptCopyFileName, scriptText);
+}
+} // namespace FeeSchedule
