@@ -1,5 +1,7 @@
 #include "StyleManager.h"
 
+#include "Resources.h"
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -10,6 +12,7 @@
 QMap<QString, QString> StyleManager::registeredStyles()
 {
     static const QRegularExpression nameLine(QStringLiteral("^/\\*\\s*Style:\\s*(.+?)\\s*\\*/"));
+    loadResources();
     QMap<QString, QString> styles;
     QDirIterator it(QStringLiteral(":/styles"));
     while (it.hasNext()) {

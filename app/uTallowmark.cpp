@@ -1,6 +1,7 @@
 #include "uTallowmark.h"
 
 #include "EtchedBevel.h"
+#include "Resources.h"
 #include "ErrorBoxText.h"
 #include "SqlWaitCursor.h"
 #include "controls/uNoFocusMemo.h"
@@ -34,6 +35,7 @@ TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* pare
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_context(std::move(context)), m_boxes(boxes)
 {
+    loadResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("2026 Tallowmark"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tallowmark26.png")));
@@ -88,8 +90,8 @@ void TMainForm::createControls()
     mdPassword = new QLineEdit(this);
     mdPassword->setObjectName(QStringLiteral("mdPassword"));
     mdPassword->setGeometry(137, 262, 121, 21);
+    mdPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }")); // "*"
     mdPassword->setEchoMode(QLineEdit::Password);
-    mdPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
 
     ScrollBox1 = new QFrame(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -100,12 +102,15 @@ void TMainForm::createControls()
 
     NoFocusMemo1 = new TNoFocusMemo(ScrollBox1);
     NoFocusMemo1->setObjectName(QStringLiteral("NoFocusMemo1"));
+    NoFocusMemo1->setFont(font()); // every control uses the window's font
     NoFocusMemo1->setPlainText(instructionLines().join(u'\n'));
     NoFocusMemo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     NoFocusMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NoFocusMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NoFocusMemo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     NoFocusMemo1->setFocusPolicy(Qt::StrongFocus);
+    // Tab stops every eight average characters, as in a Windows edit control.
+    NoFocusMemo1->setTabStopDistance(8 * QFontMetrics(font()).averageCharWidth());
     padding->addWidget(NoFocusMemo1);
 
     Button1 = new QPushButton(QStringLiteral("Install Update"), this);
@@ -116,8 +121,7 @@ void TMainForm::createControls()
     Button1->setDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
 
-    // The scroll box takes the memo's focus but is no tab stop; Tab goes on from
-    // it to the password box and the button.
+    // The scroll box takes the memo's focus but is no tab stop.
     ScrollBox1->setFocusPolicy(Qt::NoFocus);
     setTabOrder(NoFocusMemo1, mdPassword);
     setTabOrder(mdPassword, Button1);
@@ -133,6 +137,22 @@ void TMainForm::createDataComponents()
     Script.BeforeExecute = [this] { ScriptBeforeExecute(); };
     Script.OnError = [this](const Failure& exception) { ScriptError(exception); };
     Script.AfterExecute = [this] { ScriptAfterExecute(); };
+}
+
+bool TMainForm::focusNextPrevChild(bool next)
+{
+    // From the scroll box, Tab goes on as from the memo inside it; the plain
+    // chain would land on the memo, which hands the focus back, for ever.
+    if (next && focusWidget() == ScrollBox1) {
+        for (QWidget* w = NoFocusMemo1->nextInFocusChain(); w != NoFocusMemo1; w = w->nextInFocusChain()) {
+            if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+                && !ScrollBox1->isAncestorOf(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 template <typename Handler>
@@ -152,6 +172,9 @@ void TMainForm::FormCreate()
     if (setup.localMode) {
         mdPassword->hide();
         Label1->hide();
+        // With the password box gone the focus falls on the first tab stop, the
+        // memo, which passes it on to the scroll box.
+        NoFocusMemo1->setFocus();
     }
     FSQLDir = setup.sqlDir;
     FTableDir = setup.tableDir;

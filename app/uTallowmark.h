@@ -57,6 +57,9 @@ public:
 
     void Button1Click();
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void createControls();
     void createDataComponents();

@@ -1,0 +1,16 @@
+#include "Resources.h"
+
+#include <QtGlobal>
+#include <QDir>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initTallowmarkResources()
+{
+    Q_INIT_RESOURCE(tallowmark26);
+}
+
+void loadResources()
+{
+    static const bool loaded = (initTallowmarkResources(), true);
+    (void)loaded;
+}
