@@ -1,0 +1,198 @@
+#include "TempFolder.h"
+#include "platform/Failure.h"
+#include "platform/ScriptSplitter.h"
+#include "update/FeeScheduleData.h"
+#include "update/FeeScheduleScript.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+using namespace FeeSchedule;
+
+// An amount in units of 10^-5, exactly, from its decimal literal.
+long long units(const char* literal)
+{
+    const QString text = QString::fromLatin1(literal);
+    const qsizetype point = text.indexOf(u'.');
+    const QString whole = point < 0 ? text : text.left(point);
+    const QString fraction = (point < 0 ? QString() : text.mid(point + 1)).leftJustified(5, u'0');
+    return whole.toLongLong() * 100000 + fraction.toLongLong();
+}
+
+bool isNumberLiteral(const char* literal, int maxDecimals)
+{
+    static const QRegularExpression form(QStringLiteral("^(0|[1-9][0-9]*)(\\.[0-9]*[1-9])?$"));
+    const QString text = QString::fromLatin1(literal);
+    const qsizetype point = text.indexOf(u'.');
+    return form.match(text).hasMatch() && (point < 0 || text.size() - point - 1 <= maxDecimals);
+}
+
+TEST(FeeScheduleData, ItemsHoldTheirOwnRelations)
+{
+    QSet<QString> codes;
+    int binaural = 0;
+    for (const ItemRow& row : items) {
+        SCOPED_TRACE(row.item);
+        EXPECT_FALSE(codes.contains(QString::fromLatin1(row.item)));
+        codes.insert(QString::fromLatin1(row.item));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{1,3}$")).match(QString::fromLatin1(row.item)).hasMatch());
+        EXPECT_LE(qstrlen(row.description), 96u);
+        for (const char* amount : {row.amount, row.taxableAmount, row.tax, row.total})
+            EXPECT_TRUE(isNumberLiteral(amount, 2)) << amount;
+
+        EXPECT_EQ(units(row.total), units(row.amount) + units(row.tax));
+        EXPECT_EQ(units(row.tax) * 10, units(row.taxableAmount));
+        EXPECT_LE(units(row.taxableAmount), units(row.amount));
+
+        const long long amount = units(row.amount);
+        if (amount == 0) {
+            EXPECT_EQ(row.taxRate, nullptr);
+        } else {
+            ASSERT_NE(row.taxRate, nullptr);
+            EXPECT_TRUE(isNumberLiteral(row.taxRate, 5)) << row.taxRate;
+            // tax / amount * 100, rounded half up to five decimals, in units of 10^-5.
+            const long long rate = (units(row.tax) * 100 * 100000 * 2 + amount) / (amount * 2);
+            EXPECT_EQ(units(row.taxRate), rate);
+        }
+        const bool saysBinaural = QString::fromLatin1(row.description).contains(QStringLiteral("Binaural"));
+        EXPECT_EQ(bool(row.flags & BinauralItem), saysBinaural);
+        binaural += saysBinaural;
+        EXPECT_FALSE(row.flags & ReturnItem);
+    }
+    EXPECT_EQ(binaural, 12);
+}
+
+TEST(FeeScheduleData, FlagCountsMatchTheSchedule)
+{
+    const std::pair<ItemFlag, int> expected[] = {
+        {FittingItem, 27}, {BinauralItem, 12}, {MaintenanceItem, 12}, {NonFollowUpItem, 9},
+        {ResetMaintenanceItem, 6}, {ManualItem, 5}, {RehabItem, 3}, {TestItem, 3}, {RelocationItem, 2},
+        {ReplacementItem, 2}, {ReprogramItem, 2}, {SpareItem, 1}, {ReturnItem, 0}};
+    for (const auto& [flag, count] : expected) {
+        EXPECT_EQ(std::count_if(items.begin(), items.end(), [flag = flag](const ItemRow& r) { return r.flags & flag; }),
+                  count)
+            << flag;
+    }
+    QStringList flagless;
+    for (const ItemRow& row : items) {
+        if (row.flags == None)
+            flagless << QString::fromLatin1(row.item);
+    }
+    EXPECT_EQ(flagless, QStringList({"555", "888", "610", "810", "777"}));
+}
+
+TEST(FeeScheduleData, TiersAndFeesHoldTheirOwnRelations)
+{
+    EXPECT_EQ(QString::fromLatin1(tiers[0].tier) + tiers[1].tier + tiers[2].tier + tiers[3].tier,
+              QStringLiteral("C1C2C3NS"));
+    for (const TierRow& row : tiers) {
+        EXPECT_EQ(units(row.tax), 0);
+        EXPECT_TRUE(isNumberLiteral(row.amount, 2));
+    }
+    for (const FeeRow& row : fees) {
+        SCOPED_TRACE(row.fee);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]+(_[A-Z]+)*$")).match(QString::fromLatin1(row.fee)).hasMatch());
+        EXPECT_EQ(units(row.total), units(row.amount) + units(row.tax));
+        EXPECT_EQ(units(row.tax) * 10, units(row.taxableAmount));
+    }
+    // Amounts repeated from ITEMS on purpose.
+    EXPECT_EQ(units(fees[0].amount), units(items[2].amount));
+    EXPECT_EQ(units(fees[2].amount), units(items[5].amount));
+}
+
+TEST(FeeScheduleScript, HasItsSeventySixLines)
+{
+    const QStringList lines = scriptLines();
+    ASSERT_EQ(lines.size(), 76);
+    EXPECT_EQ(lines[0], QStringLiteral("/*"));
+    EXPECT_EQ(lines[6], QStringLiteral("  Quenby, 16 June 2026"));
+    EXPECT_EQ(lines[8], QStringLiteral("*/"));
+    for (int emptyLine : {2, 4, 6, 8, 10, 62, 69})
+        EXPECT_TRUE(lines[emptyLine - 1].isEmpty()) << emptyLine;
+    EXPECT_EQ(lines[10], QStringLiteral("DELETE FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01';"));
+    EXPECT_EQ(lines[11], QStringLiteral("UPDATE ITEMS SET IS_ACTIVE = 'F';"));
+    EXPECT_EQ(lines[64], QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, TIER_AMOUNT, TIER_TAX, "
+                                        "IS_ACTIVE, TAG) VALUES ('2026-07-01', 'C1', 'Category 1 - High powered "
+                                        "BTEs', 559.05, 0, 'T', Null);"));
+    EXPECT_EQ(lines[26], QStringLiteral(
+        "INSERT INTO ITEMS (SCHEDULE_DATE, ITEM, DESCRIPTION, ITEM_AMOUNT, ITEM_TAXABLE_AMOUNT, ITEM_TAX, ITEM_TOTAL, "
+        "TAX_RATE, BINAURAL_ITEM, FITTING_ITEM, MANUAL_ITEM, MAINTENANCE_ITEM, NON_FOLLOW_UP_ITEM, REHAB_ITEM, "
+        "REPLACEMENT_ITEM, REPROGRAM_ITEM, RELOCATION_ITEM, RESET_MAINTENANCE_ITEM, RETURN_ITEM, SPARE_ITEM, "
+        "TEST_ITEM, IS_ACTIVE, TAG) VALUES ('2026-07-01', '641', 'Initial Fitting With Maintenance Agreement - Non "
+        "Follow Up - Binaural', 329.2, 22, 2.2, 331.4, 0.66829, 'T', 'T', 'F', 'T', 'T', 'F', 'F', 'F', 'F', 'F', "
+        "'F', 'F', 'F', 'T', Null);"));
+    EXPECT_EQ(lines[75], QStringLiteral("INSERT INTO HSP_FEES (SCHEDULE_DATE, FEE, DESCRIPTION, FEE_AMOUNT, "
+                                        "FEE_TAXABLE_AMOUNT, FEE_TAX, FEE_TOTAL, IS_ACTIVE, TAG) VALUES "
+                                        "('2026-07-01', 'FEE_DVA_TOPUP', 'Top-up DVA Client Maintenance "
+                                        "Co-payment', 0, 0, 0, 0, 'T', Null);"));
+    for (const QString& line : lines) {
+        for (QChar c : line)
+            EXPECT_TRUE(c.unicode() >= 32 && c.unicode() <= 126) << line.toStdString();
+    }
+    // The joined text: CR LF between lines, none after the last. (With the signature
+    // "Quenby" it is 28,029 characters.)
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    EXPECT_EQ(text.size(), 28029);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("/*\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Null);")));
+}
+
+TEST(FeeScheduleScript, DividesIntoSixtyFourStatements)
+{
+    const QStringList statements = splitStatements(scriptLines().join(QStringLiteral("\r\n")));
+    ASSERT_EQ(statements.size(), statementCount);
+    EXPECT_TRUE(statements[0].startsWith(QStringLiteral("/*\r\n\r\n  DISCLAIMER")));
+    EXPECT_TRUE(statements[0].endsWith(QStringLiteral("*/\r\n\r\nDELETE FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")));
+    EXPECT_EQ(statements[1], QStringLiteral("UPDATE ITEMS SET IS_ACTIVE = 'F'"));
+    EXPECT_TRUE(statements[5].contains(QStringLiteral("'Remote Control (Manufacturer''s Invoice Amount Only < 200)'")));
+    EXPECT_TRUE(statements[5].endsWith(QStringLiteral("'T', Null)")));
+    EXPECT_EQ(statements[51], QStringLiteral("\r\nDELETE FROM TIERS WHERE SCHEDULE_DATE = '2026-07-01'"));
+    EXPECT_EQ(statements[57], QStringLiteral("\r\nDELETE FROM HSP_FEES WHERE SCHEDULE_DATE = '2026-07-01'"));
+    for (int i = 2; i <= 50; ++i)
+        EXPECT_TRUE(statements[i].startsWith(QStringLiteral("INSERT INTO ITEMS "))) << i;
+}
+
+TEST(ScriptCopy, IsTheScriptTextCreatedAnew)
+{
+    TempFolder folder;
+    const QString text = scriptLines().join(QStringLiteral("\r\n"));
+    const QString path = folder.write(scriptCopyFileName, QByteArray(40000, 'x'));
+    writeScriptCopy(folder.path(), text);
+    const QByteArray bytes = TempFolder::read(path);
+    EXPECT_EQ(bytes.size(), 28029); // no byte-order mark on this platform, nothing left of the old file
+    EXPECT_EQ(bytes, text.toLatin1());
+    writeScriptCopy(folder.path(), text);
+    EXPECT_EQ(TempFolder::read(path), bytes);
+}
+
+TEST(ScriptCopy, FailuresNameTheFileAndTheReason)
+{
+    TempFolder folder;
+    const QString missing = folder.path() + "Reports/SQL/";
+    try {
+        writeScriptCopy(missing, QStringLiteral("x"));
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), QStringLiteral("Cannot create file \"%1HSPFEE26.sql\". No such file or directory").arg(missing));
+    }
+
+    // A copy another program holds open for writing stays as it is.
+    const QString held = folder.write(scriptCopyFileName, "in use");
+    const int fd = ::open(held.toLocal8Bit().constData(), O_RDWR);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    try {
+        writeScriptCopy(folder.path(), QStringLiteral("new"));
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_TRUE(f.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(held)))
+            << f.message().toStdString();
+    }
+    ::close(fd);
+    EXPECT_EQ(TempFolder::read(held), QByteArray("in use"));
+}
+} // namespace
