@@ -38,3 +38,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Lines of text as one string, so a failing comparison shows them readably.
+inline std::string lines(const QStringList& list)
+{
+    return list.join(u'\n').toStdString();
+}

@@ -1,0 +1,135 @@
+#include "PracticeDb.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+QStringList columnsOf(const QString& table)
+{
+    if (table == QStringLiteral("ITEMS")) {
+        return QStringLiteral("SCHEDULE_DATE ITEM DESCRIPTION ITEM_AMOUNT ITEM_TAXABLE_AMOUNT ITEM_TAX ITEM_TOTAL TAX_RATE "
+                              "BINAURAL_ITEM FITTING_ITEM MANUAL_ITEM MAINTENANCE_ITEM NON_FOLLOW_UP_ITEM REHAB_ITEM "
+                              "REPLACEMENT_ITEM REPROGRAM_ITEM RELOCATION_ITEM RESET_MAINTENANCE_ITEM RETURN_ITEM "
+                              "SPARE_ITEM TEST_ITEM IS_ACTIVE TAG")
+            .split(u' ');
+    }
+    if (table == QStringLiteral("TIERS"))
+        return QStringLiteral("SCHEDULE_DATE TIER DESCRIPTION TIER_AMOUNT TIER_TAX IS_ACTIVE TAG").split(u' ');
+    return QStringLiteral("SCHEDULE_DATE FEE DESCRIPTION FEE_AMOUNT FEE_TAXABLE_AMOUNT FEE_TAX FEE_TOTAL IS_ACTIVE TAG")
+        .split(u' ');
+}
+} // namespace
+
+const char* engineName(Engine engine)
+{
+    return engine == Engine::Embedded ? "Embedded" : "Server";
+}
+
+bool PracticeDb::available(Engine engine)
+{
+    return engine == Engine::Embedded || !env("TALLOWMARK_TEST_SERVER").isEmpty();
+}
+
+QString PracticeDb::skipReason(Engine engine)
+{
+    return available(engine) ? QString() : QStringLiteral("no test server (scripts/test starts one)");
+}
+
+PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows) : m_engine(engine)
+{
+    QProcess create;
+    QStringList args{attachString(), password()};
+    if (rows == Rows::None)
+        args << QStringLiteral("--empty");
+    create.start(QStringLiteral(TALLOWMARK_SOURCE_DIR "/scripts/practice/create-database"), args);
+    create.waitForFinished(60000);
+    EXPECT_EQ(create.exitCode(), 0) << create.readAllStandardError().toStdString()
+                                    << create.readAllStandardOutput().toStdString();
+    if (!extraSql.isEmpty())
+        isql(extraSql + QStringLiteral("\nCOMMIT;\n"));
+    QFile::link(QStringLiteral(TALLOWMARK_FBCLIENT), m_folder.path() + QStringLiteral("libfbembed.so"));
+}
+
+QString PracticeDb::server() const
+{
+    return m_engine == Engine::Server ? env("TALLOWMARK_TEST_SERVER") : QString();
+}
+
+QString PracticeDb::password() const
+{
+    return m_engine == Engine::Server ? env("TALLOWMARK_TEST_PASSWORD") : QString();
+}
+
+QString PracticeDb::attachString() const
+{
+    return server().isEmpty() ? path() : server() + u':' + path();
+}
+
+QString PracticeDb::vendorLib() const
+{
+    return m_engine == Engine::Embedded ? m_folder.path() + QStringLiteral("libfbembed.so") : QString();
+}
+
+void PracticeDb::configure(FbConnection& connection, FbDriverLink& link) const
+{
+    connection.LoginPrompt = false;
+    connection.Params().clear();
+    connection.setDriverName(QStringLiteral("FB"));
+    connection.Params().setValue(QStringLiteral("Server"), server());
+    connection.Params().setValue(QStringLiteral("Database"), path());
+    connection.Params().setValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    connection.Params().setValue(QStringLiteral("Password"), password());
+    link.VendorLib = vendorLib();
+}
+
+QString PracticeDb::isql(const QString& input, const QStringList& extraArgs) const
+{
+    QProcess process;
+    QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA")};
+    if (!password().isEmpty())
+        args << QStringLiteral("-password") << password();
+    args << extraArgs << attachString();
+    process.start(QStringLiteral("isql-fb"), args);
+    process.write(input.toLocal8Bit());
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QStringList PracticeDb::rows(const QString& select) const
+{
+    QStringList result;
+    for (const QString& line : isql(QStringLiteral("SET HEADING OFF;\n") + select + QStringLiteral(";\n")).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            result << line.trimmed();
+    }
+    return result;
+}
+
+QStringList PracticeDb::dump(const QString& table, const QString& where) const
+{
+    QStringList casts;
+    for (const QString& column : columnsOf(table))
+        casts << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(100)), 'Null')").arg(column);
+    QStringList dumped = rows(QStringLiteral("SELECT CAST(%1 AS VARCHAR(2000)) FROM %2 %3")
+                                  .arg(casts.join(QStringLiteral(" || '|' || ")), table,
+                                       where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where));
+    dumped.sort();
+    return dumped;
+}
+
+DataComponents::DataComponents(const PracticeDb& db)
+{
+    connection.setDriverLink(&link);
+    connection.setTransaction(&transaction);
+    transaction.setConnection(&connection);
+    db.configure(connection, link);
+}

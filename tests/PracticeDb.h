@@ -1,0 +1,59 @@
+#pragma once
+
+#include "TempFolder.h"
+#include "platform/FbConnection.h"
+#include "platform/FbScript.h"
+#include "platform/FbTransaction.h"
+
+#include <QStringList>
+
+// Where a test's practice database lives: in this process on the embedded
+// engine, or behind the private test server on loopback.
+enum class Engine { Embedded, Server };
+
+// A practice database made for one test by the same fixture the demo uses,
+// read back through Firebird's own isql-fb.
+class PracticeDb {
+public:
+    enum class Rows { LastYear, None };
+
+    // extraSql runs after the schema and the rows, to shape a variant.
+    explicit PracticeDb(Engine engine, const QString& extraSql = QString(), Rows rows = Rows::LastYear);
+
+    static bool available(Engine engine);
+    static QString skipReason(Engine engine);
+
+    Engine engine() const { return m_engine; }
+    const TempFolder& folder() const { return m_folder; }
+    QString path() const { return m_folder.path() + QStringLiteral("Tarlow.fdb"); }
+    QString server() const;       // empty for the embedded engine
+    QString password() const;     // the server's SYSDBA password; empty when embedded
+    QString attachString() const;
+    QString vendorLib() const;    // the embedded engine's client library, beside the "program"
+
+    // Points a connection at this database as SYSDBA, as the settings would.
+    void configure(FbConnection& connection, FbDriverLink& link) const;
+
+    // Runs SQL through isql-fb; returns its output and fails the test on errors.
+    QString isql(const QString& input, const QStringList& extraArgs = {}) const;
+    // One line per row of a query whose only column is text.
+    QStringList rows(const QString& select) const;
+    // Every row of a table, each column cast to text, "|"-separated, sorted.
+    QStringList dump(const QString& table, const QString& where = QString()) const;
+
+private:
+    Engine m_engine;
+    TempFolder m_folder;
+};
+
+const char* engineName(Engine engine);
+
+// The data components as the window wires them, for tests without a window.
+struct DataComponents {
+    explicit DataComponents(const PracticeDb& db);
+
+    FbConnection connection;
+    FbDriverLink link;
+    FbTransaction transaction;
+    FbScript script{connection};
+};
