@@ -8,7 +8,10 @@ namespace {
 // window that is active when it opens.
 void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* owner)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    // Messages break their lines with CR or CR LF; a Qt label breaks at LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QMessageBox box(icon, caption, shown, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
