@@ -1,0 +1,35 @@
+#include "Startup.h"
+
+#include "QtMessageBoxes.h"
+#include "StyleManager.h"
+#include "uTallowmark.h"
+#include "platform/ProgramFolder.h"
+
+#include <QApplication>
+#include <QScreen>
+
+RunningProgram::RunningProgram() = default;
+RunningProgram::RunningProgram(RunningProgram&&) noexcept = default;
+RunningProgram::~RunningProgram() = default;
+
+void prepareApplication()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
+}
+
+RunningProgram startProgram(QApplication& application)
+{
+    StyleManager::applyStyle(application, QStringLiteral("Iceberg Classico"));
+    RunningProgram program;
+    program.boxes = std::make_unique<QtMessageBoxes>(QStringLiteral("Tallowmark"));
+    // Firebird's own client tools take the administrator password from here too.
+    program.mainForm = std::make_unique<TMainForm>(
+        MainFormContext{programFolder(), qEnvironmentVariable("ISC_PASSWORD")}, *program.boxes);
+    TMainForm& form = *program.mainForm;
+    form.move(form.screen()->availableGeometry().center() - form.rect().center());
+    form.show();
+    return program;
+}
