@@ -1,4 +1,5 @@
 #include "AsciiText.h"
+#include "TextIndex.h"
 
 namespace {
 QChar foldAscii(QChar c)
@@ -12,7 +13,7 @@ bool sameTextAscii(const QString& a, const QString& b)
 {
     if (a.size() != b.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
+    for (TextIndex i = 0; i < a.size(); ++i) {
         if (foldAscii(a[i]) != foldAscii(b[i]))
             return false;
     }

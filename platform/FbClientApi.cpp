@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "SharedLibrary.h"
+#include "TextIndex.h"
 
 #include <QMutex>
 #include <map>
@@ -96,7 +97,7 @@ QString statusMessage(const FbClientApi& api, const ISC_STATUS* status)
             buffer.resize(buffer.size() * 4);
             continue;
         }
-        QString part = QString::fromLocal8Bit(buffer.data(), qsizetype(length));
+        QString part = QString::fromLocal8Bit(buffer.data(), TextIndex(length));
         if (part.startsWith(u'-'))
             part.remove(0, 1);
         parts << part;

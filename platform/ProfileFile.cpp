@@ -7,8 +7,8 @@
 namespace {
 QString trimBlanks(QString s)
 {
-    qsizetype begin = 0;
-    qsizetype end = s.size();
+    TextIndex begin = 0;
+    TextIndex end = s.size();
     auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
     while (begin < end && isBlank(s[begin]))
         ++begin;
@@ -43,14 +43,14 @@ void ProfileFile::parse(const QString& text)
     for (const QString& rawLine : text.split(lineBreak)) {
         const QString line = trimBlanks(rawLine);
         if (line.startsWith(u'[')) {
-            const qsizetype close = line.indexOf(u']');
+            const TextIndex close = line.indexOf(u']');
             const QString name = trimBlanks(line.mid(1, close < 0 ? -1 : close - 1)).toLower();
             // A repeated section is ignored: its keys never override the first one's.
             current = seenSections.contains(name) ? nullptr : &m_sections[name];
             seenSections.insert(name);
             continue;
         }
-        const qsizetype eq = line.indexOf(u'=');
+        const TextIndex eq = line.indexOf(u'=');
         if (!current || eq < 0)
             continue;
         const QString key = trimBlanks(line.left(eq)).toLower();

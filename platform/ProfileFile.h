@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include "TextIndex.h"
+
 #include <QString>
 
 // Reads a settings file the way the Windows profile functions do, so that a
@@ -11,7 +13,7 @@
 // Opening never fails; a missing file simply yields the defaults.
 class ProfileFile {
 public:
-    static constexpr qsizetype maxValueLength = 2047;
+    static constexpr TextIndex maxValueLength = 2047;
 
     explicit ProfileFile(const QString& path);
 

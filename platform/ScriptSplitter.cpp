@@ -1,4 +1,5 @@
 #include "ScriptSplitter.h"
+#include "TextIndex.h"
 
 namespace {
 bool beginsStatement(QChar c)
@@ -20,7 +21,7 @@ public:
     }
 
 private:
-    bool at(qsizetype pos, char16_t c) const { return pos < m_text.size() && m_text[pos] == c; }
+    bool at(TextIndex pos, char16_t c) const { return pos < m_text.size() && m_text[pos] == c; }
 
     void step(QChar c)
     {
@@ -80,7 +81,7 @@ private:
     void endStatement()
     {
         m_statements << m_text.mid(m_start, m_pos - m_start);
-        qsizetype next = m_pos + 1;
+        TextIndex next = m_pos + 1;
         while (at(next, u' ') || at(next, u'\t'))
             ++next;
         // One line break: CR LF, CR or LF.
@@ -101,8 +102,8 @@ private:
     const QString& m_text;
     QStringList m_statements;
     State m_state = State::Code;
-    qsizetype m_pos = 0;
-    qsizetype m_start = 0;
+    TextIndex m_pos = 0;
+    TextIndex m_start = 0;
     int m_depth = 0;
     bool m_begun = false;
 };

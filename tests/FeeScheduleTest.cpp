@@ -1,6 +1,7 @@
 #include "TempFolder.h"
 #include "platform/Failure.h"
 #include "platform/ScriptSplitter.h"
+#include "platform/TextIndex.h"
 #include "update/FeeScheduleData.h"
 #include "update/FeeScheduleScript.h"
 
@@ -18,7 +19,7 @@ using namespace FeeSchedule;
 long long units(const char* literal)
 {
     const QString text = QString::fromLatin1(literal);
-    const qsizetype point = text.indexOf(u'.');
+    const TextIndex point = text.indexOf(u'.');
     const QString whole = point < 0 ? text : text.left(point);
     const QString fraction = (point < 0 ? QString() : text.mid(point + 1)).leftJustified(5, u'0');
     return whole.toLongLong() * 100000 + fraction.toLongLong();
@@ -28,7 +29,7 @@ bool isNumberLiteral(const char* literal, int maxDecimals)
 {
     static const QRegularExpression form(QStringLiteral("^(0|[1-9][0-9]*)(\\.[0-9]*[1-9])?$"));
     const QString text = QString::fromLatin1(literal);
-    const qsizetype point = text.indexOf(u'.');
+    const TextIndex point = text.indexOf(u'.');
     return form.match(text).hasMatch() && (point < 0 || text.size() - point - 1 <= maxDecimals);
 }
 
