@@ -26,10 +26,14 @@ SharedLibrary SharedLibrary::loadByName(const QString& name)
 {
     // The default safe search: application folder and system folders, never the
     // current directory, so a planted DLL there is not picked up.
-    return SharedLibrary(check(LoadLibraryExW(reinterpret_cast<const wchar_t*>(name.utf16()), nullptr,
-                                              LOAD_LIBRARY_SEARCH_DEFAULT_DIRS),
-                               name),
-                         name);
+    const auto* file = reinterpret_cast<const wchar_t*>(name.utf16());
+    HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    if (!module && GetLastError() == ERROR_INVALID_PARAMETER) {
+        // Older Windows without that flag: take the current directory out of the search instead.
+        SetDllDirectoryW(L"");
+        module = LoadLibraryW(file);
+    }
+    return SharedLibrary(check(module, name), name);
 }
 
 void* SharedLibrary::symbol(const char* name) const
