@@ -1,0 +1,67 @@
+#include "app/QtMessageBoxes.h"
+#include "app/StyleManager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool plainText = false;
+};
+
+// Shows a box the way the program does and reads it while it is open.
+SeenBox whileOpen(const std::function<void()>& show)
+{
+    SeenBox seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), {}, box->textFormat() == Qt::PlainText};
+        for (QAbstractButton* button : box->buttons())
+            seen.buttons << button->text();
+        box->done(0);
+    });
+    show();
+    return seen;
+}
+
+TEST(MessageBoxes, HaveTheirCaptionsIconsAndOneButton)
+{
+    QtMessageBoxes boxes(QStringLiteral("Tallowmark"));
+    const QString text = QStringLiteral("first <b>line</b>\rsecond");
+    const SeenBox error = whileOpen([&] { boxes.showError(text); });
+    const SeenBox message = whileOpen([&] { boxes.showMessage(text); });
+    const SeenBox warning = whileOpen([&] { boxes.showWarning(text); });
+
+    EXPECT_EQ(error.caption, QStringLiteral("Tallowmark"));
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(message.caption, QStringLiteral("Tallowmark"));
+    EXPECT_EQ(message.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(warning.caption, QStringLiteral("Warning"));
+    EXPECT_EQ(warning.icon, QMessageBox::Warning);
+    for (const SeenBox& box : {error, message, warning}) {
+        EXPECT_EQ(box.buttons, QStringList({"OK"}));
+        EXPECT_TRUE(box.plainText); // messages can hold "<"
+        EXPECT_EQ(box.text, QStringLiteral("first <b>line</b>\nsecond"));
+    }
+}
+
+TEST(MessageBoxes, AMissingStyleIsReportedAndTheSystemLookStays)
+{
+    const SeenBox box = whileOpen([] { StyleManager::applyStyle(*qApp, QStringLiteral("Glacier")); });
+    EXPECT_EQ(box.caption, QStringLiteral("Error"));
+    EXPECT_EQ(box.text, QStringLiteral("Style 'Glacier' not found"));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QStringList({"&Close"}));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+} // namespace
