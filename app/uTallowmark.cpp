@@ -130,9 +130,7 @@ void TMainForm::createControls()
 void TMainForm::createDataComponents()
 {
     Qry = std::make_unique<FbQuery>(Connection);
-    Connection.setDriverLink(&FBDriverLink);
-    Connection.setTransaction(&FDTransaction);
-    FDTransaction.setConnection(&Connection);
+    Connection.useComponents(FBDriverLink, FDTransaction);
     Script.SQL = FeeSchedule::scriptLines();
     Script.BeforeExecute = [this] { ScriptBeforeExecute(); };
     Script.OnError = [this](const Failure& exception) { ScriptError(exception); };

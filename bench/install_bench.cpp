@@ -22,9 +22,7 @@ int main(int argc, char* argv[])
     FbConnection connection;
     FbDriverLink link;
     FbTransaction transaction;
-    connection.setDriverLink(&link);
-    connection.setTransaction(&transaction);
-    transaction.setConnection(&connection);
+    connection.useComponents(link, transaction);
     link.VendorLib = arg(1);
     connection.LoginPrompt = false;
     connection.setDriverName(QStringLiteral("FB"));

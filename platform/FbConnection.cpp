@@ -22,6 +22,13 @@ FbConnection::~FbConnection()
     }
 }
 
+void FbConnection::useComponents(FbDriverLink& link, FbTransaction& transaction)
+{
+    m_driverLink = &link;
+    m_transaction = &transaction;
+    transaction.setConnection(this);
+}
+
 FbTransaction& FbConnection::transaction() const
 {
     Q_ASSERT(m_transaction);

@@ -28,8 +28,9 @@ public:
     void setDriverName(const QString& driverId) { m_params.setValue(QStringLiteral("DriverID"), driverId); }
 
     bool LoginPrompt = true;
-    void setDriverLink(FbDriverLink* link) { m_driverLink = link; }
-    void setTransaction(FbTransaction* transaction) { m_transaction = transaction; }
+    // The driver link it loads its client library through, and the transaction
+    // its statements run in (which works on this connection in turn).
+    void useComponents(FbDriverLink& link, FbTransaction& transaction);
     FbTransaction& transaction() const;
 
     // "Server:Database", or the database path alone for a local attachment.

@@ -128,8 +128,6 @@ QStringList PracticeDb::dump(const QString& table, const QString& where) const
 
 DataComponents::DataComponents(const PracticeDb& db)
 {
-    connection.setDriverLink(&link);
-    connection.setTransaction(&transaction);
-    transaction.setConnection(&connection);
+    connection.useComponents(link, transaction);
     db.configure(connection, link);
 }
