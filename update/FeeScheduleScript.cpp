@@ -2,6 +2,7 @@
 
 #include "FeeScheduleData.h"
 #include "platform/SystemTextFile.h"
+#include "platform/TextIndex.h"
 
 namespace FeeSchedule {
 namespace {
@@ -15,6 +16,11 @@ QString number(const char* value)
     return value ? QString::fromLatin1(value) : QStringLiteral("Null");
 }
 
+QString date()
+{
+    return QString::fromLatin1(scheduleDate.data(), TextIndex(scheduleDate.size()));
+}
+
 QString flag(bool on)
 {
     return on ? QStringLiteral("'T'") : QStringLiteral("'F'");
@@ -24,14 +30,13 @@ QString flag(bool on)
 QString insert(const QString& table, const QStringList& columns, const QStringList& values)
 {
     return QStringLiteral("INSERT INTO %1 (SCHEDULE_DATE, %2, IS_ACTIVE, TAG) VALUES ('%3', %4, 'T', Null);")
-        .arg(table, columns.join(QStringLiteral(", ")), QString::fromLatin1(scheduleDate.data(), scheduleDate.size()),
-             values.join(QStringLiteral(", ")));
+        .arg(table, columns.join(QStringLiteral(", ")), date(), values.join(QStringLiteral(", ")));
 }
 
 QStringList sectionHead(const QString& table)
 {
     return {QStringLiteral("DELETE FROM %1 WHERE SCHEDULE_DATE = '%2';")
-                .arg(table, QString::fromLatin1(scheduleDate.data(), scheduleDate.size())),
+                .arg(table, date()),
             QStringLiteral("UPDATE %1 SET IS_ACTIVE = 'F';").arg(table)};
 }
 
