@@ -4,6 +4,7 @@
 #include "Resources.h"
 #include "ErrorBoxText.h"
 #include "SqlWaitCursor.h"
+#include "ToolWindowCaption.h"
 #include "controls/uNoFocusMemo.h"
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
@@ -41,6 +42,7 @@ TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* pare
     setWindowIcon(QIcon(QStringLiteral(":/icons/tallowmark26.png")));
     setFont(windowFont());
     setFixedSize(clientWidth, clientHeight);
+    useToolWindowCaption(*this);
     createControls();
     createDataComponents();
     mdPassword->setFocus();
@@ -107,7 +109,8 @@ void TMainForm::createControls()
     NoFocusMemo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     NoFocusMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NoFocusMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    NoFocusMemo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    NoFocusMemo1->setFrameShape(QFrame::StyledPanel);
+    NoFocusMemo1->setFrameShadow(QFrame::Sunken);
     NoFocusMemo1->setFocusPolicy(Qt::StrongFocus);
     // Tab stops every eight average characters, as in a Windows edit control.
     NoFocusMemo1->setTabStopDistance(8 * QFontMetrics(font()).averageCharWidth());

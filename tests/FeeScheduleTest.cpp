@@ -1,3 +1,4 @@
+#include "HeldFile.h"
 #include "TempFolder.h"
 #include "platform/Failure.h"
 #include "platform/ScriptSplitter.h"
@@ -8,9 +9,13 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <fcntl.h>
-#include <unistd.h>
+
+#ifdef _WIN32
+#include "platform/WindowsError.h"
+#else
+#include <cerrno>
+#include <cstring>
+#endif
 
 namespace {
 using namespace FeeSchedule;
@@ -171,6 +176,16 @@ TEST(ScriptCopy, IsTheScriptTextCreatedAnew)
     EXPECT_EQ(TempFolder::read(path), bytes);
 }
 
+// The system's own words for a missing folder.
+QString missingFolderReason()
+{
+#ifdef _WIN32
+    return windowsErrorText(ERROR_PATH_NOT_FOUND);
+#else
+    return QString::fromLocal8Bit(std::strerror(ENOENT));
+#endif
+}
+
 TEST(ScriptCopy, FailuresNameTheFileAndTheReason)
 {
     TempFolder folder;
@@ -179,21 +194,22 @@ TEST(ScriptCopy, FailuresNameTheFileAndTheReason)
         writeScriptCopy(missing, QStringLiteral("x"));
         FAIL();
     } catch (const Failure& f) {
-        EXPECT_EQ(f.message(), QStringLiteral("Cannot create file \"%1HSPFEE26.sql\". No such file or directory").arg(missing));
+        EXPECT_EQ(f.message(), QStringLiteral("Cannot create file \"%1HSPFEE26.sql\". %2").arg(missing, missingFolderReason()));
     }
 
     // A copy another program holds open for writing stays as it is.
     const QString held = folder.write(scriptCopyFileName, "in use");
-    const int fd = ::open(held.toLocal8Bit().constData(), O_RDWR);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    try {
-        writeScriptCopy(folder.path(), QStringLiteral("new"));
-        FAIL();
-    } catch (const Failure& f) {
-        EXPECT_TRUE(f.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(held)))
-            << f.message().toStdString();
+    {
+        const HeldFile holder(held);
+        ASSERT_TRUE(holder.held());
+        try {
+            writeScriptCopy(folder.path(), QStringLiteral("new"));
+            FAIL();
+        } catch (const Failure& f) {
+            EXPECT_TRUE(f.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(held)))
+                << f.message().toStdString();
+        }
     }
-    ::close(fd);
     EXPECT_EQ(TempFolder::read(held), QByteArray("in use"));
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "HostPath.h"
 #include "PracticeDb.h"
 #include "db/PracticeDatabase.h"
 #include "platform/Failure.h"
@@ -185,7 +186,7 @@ TEST_P(Firebird, TheCopyOnDiskAppliedByIsqlLeavesTheSameRows)
 
     const PracticeDb theirs(GetParam(), PracticeDatabase::upgradeStatement + u';');
     writeScriptCopy(theirs.folder().path(), scriptLines().join(QStringLiteral("\r\n")));
-    theirs.isql(QString(), {QStringLiteral("-i"), theirs.folder().path() + scriptCopyFileName});
+    theirs.isql(QString(), {QStringLiteral("-i"), hostPath(theirs.folder().path() + scriptCopyFileName)});
     for (const QString& table : tables)
         EXPECT_EQ(lines(theirs.dump(table)), lines(ours.dump(table)));
 }

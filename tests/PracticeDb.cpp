@@ -1,6 +1,10 @@
 #include "PracticeDb.h"
 
-#include <QProcess>
+#include "HostPath.h"
+#include "HostProcess.h"
+#include "platform/SharedLibrary.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +27,16 @@ QStringList columnsOf(const QString& table)
     return QStringLiteral("SCHEDULE_DATE FEE DESCRIPTION FEE_AMOUNT FEE_TAXABLE_AMOUNT FEE_TAX FEE_TOTAL IS_ACTIVE TAG")
         .split(u' ');
 }
+
+// Wine starts Linux programs by their path; PATH there names Windows folders.
+QString hostProgram(const QString& name)
+{
+#ifdef _WIN32
+    return QStringLiteral("Z:\\usr\\bin\\") + name; // hostPath() makes it /usr/bin/<name>
+#else
+    return name;
+#endif
+}
 } // namespace
 
 const char* engineName(Engine engine)
@@ -42,17 +56,19 @@ QString PracticeDb::skipReason(Engine engine)
 
 PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows) : m_engine(engine)
 {
-    QProcess create;
-    QStringList args{attachString(), password()};
+    QStringList args{hostPath(QStringLiteral(TALLOWMARK_SOURCE_DIR "/scripts/practice/create-database")),
+                     hostAttachString(), password()};
     if (rows == Rows::None)
         args << QStringLiteral("--empty");
-    create.start(QStringLiteral(TALLOWMARK_SOURCE_DIR "/scripts/practice/create-database"), args);
-    create.waitForFinished(60000);
-    EXPECT_EQ(create.exitCode(), 0) << create.readAllStandardError().toStdString()
-                                    << create.readAllStandardOutput().toStdString();
+    const HostRun create = runHostProgram(hostProgram(QStringLiteral("bash")), args);
+    EXPECT_EQ(create.exitCode, 0) << create.errors.toStdString() << create.output.toStdString();
     if (!extraSql.isEmpty())
         isql(extraSql + QStringLiteral("\nCOMMIT;\n"));
-    QFile::link(QStringLiteral(TALLOWMARK_FBCLIENT), m_folder.path() + QStringLiteral("libfbembed.so"));
+#ifdef _WIN32
+    QFile::copy(QStringLiteral(TALLOWMARK_FBCLIENT), vendorLibPath()); // a Windows shortcut is no library
+#else
+    QFile::link(QStringLiteral(TALLOWMARK_FBCLIENT), vendorLibPath());
+#endif
 }
 
 QString PracticeDb::server() const
@@ -65,14 +81,20 @@ QString PracticeDb::password() const
     return m_engine == Engine::Server ? env("TALLOWMARK_TEST_PASSWORD") : QString();
 }
 
-QString PracticeDb::attachString() const
+QString PracticeDb::hostAttachString() const
 {
-    return server().isEmpty() ? path() : server() + u':' + path();
+    const QString file = hostPath(path());
+    return server().isEmpty() ? file : server() + u':' + file;
+}
+
+QString PracticeDb::vendorLibPath() const
+{
+    return m_folder.path() + clientLibraryNames().embeddedFile;
 }
 
 QString PracticeDb::vendorLib() const
 {
-    return m_engine == Engine::Embedded ? m_folder.path() + QStringLiteral("libfbembed.so") : QString();
+    return m_engine == Engine::Embedded ? vendorLibPath() : QString();
 }
 
 void PracticeDb::configure(FbConnection& connection, FbDriverLink& link) const
@@ -89,19 +111,14 @@ void PracticeDb::configure(FbConnection& connection, FbDriverLink& link) const
 
 QString PracticeDb::isql(const QString& input, const QStringList& extraArgs) const
 {
-    QProcess process;
     QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA")};
     if (!password().isEmpty())
         args << QStringLiteral("-password") << password();
-    args << extraArgs << attachString();
-    process.start(QStringLiteral("isql-fb"), args);
-    process.write(input.toLocal8Bit());
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
-    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    args << extraArgs << hostAttachString();
+    const HostRun run = runHostProgram(hostProgram(QStringLiteral("isql-fb")), args, input.toLocal8Bit());
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    return run.output;
 }
 
 QStringList PracticeDb::rows(const QString& select) const

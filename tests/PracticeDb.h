@@ -28,8 +28,8 @@ public:
     QString path() const { return m_folder.path() + QStringLiteral("Tarlow.fdb"); }
     QString server() const;       // empty for the embedded engine
     QString password() const;     // the server's SYSDBA password; empty when embedded
-    QString attachString() const;
-    QString vendorLib() const;    // the embedded engine's client library, beside the "program"
+    QString hostAttachString() const; // as isql-fb beside the tests reaches it
+    QString vendorLib() const;    // the embedded engine's client library, beside the "program"; empty for a server
 
     // Points a connection at this database as SYSDBA, as the settings would.
     void configure(FbConnection& connection, FbDriverLink& link) const;
@@ -42,6 +42,8 @@ public:
     QStringList dump(const QString& table, const QString& where = QString()) const;
 
 private:
+    QString vendorLibPath() const;
+
     Engine m_engine;
     TempFolder m_folder;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ostream>
 
 // A scratch folder for one test, with helpers to lay out files in it.
 class TempFolder {
@@ -38,6 +39,12 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// GoogleTest shows a QString that differs as its text, not as its code units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Lines of text as one string, so a failing comparison shows them readably.
 inline std::string lines(const QStringList& list)

@@ -4,9 +4,17 @@
 
 int main(int argc, char** argv)
 {
-    // Widgets are tested without a display unless a platform is asked for.
+#ifndef _WIN32
+    // Widgets are tested without a display unless a platform is asked for; on
+    // Windows (under Wine here) they are tested on the real windows platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#else
+    // Scratch folders on Wine's Z: drive, the Unix root: the Linux tools the
+    // fixtures run (isql-fb) then reach the same files by the same paths.
+    qputenv("TMP", "Z:\\tmp");
+    qputenv("TEMP", "Z:\\tmp");
+#endif
     // The embedded engine's lock files stay private to this run, away from any server.
     QTemporaryDir lockFolder;
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))

@@ -1,0 +1,21 @@
+# Cross build for Windows with Debian's MinGW-w64 compilers (posix threads).
+#   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+#   -DTALLOWMARK_WINDOWS_ARCH=x86_64|i686  -DTALLOWMARK_QT_PREFIX=<Qt 5.15 for MinGW>
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TALLOWMARK_WINDOWS_ARCH TALLOWMARK_QT_PREFIX)
+if(NOT TALLOWMARK_WINDOWS_ARCH)
+    set(TALLOWMARK_WINDOWS_ARCH x86_64)
+endif()
+set(CMAKE_SYSTEM_PROCESSOR ${TALLOWMARK_WINDOWS_ARCH})
+set(triplet ${TALLOWMARK_WINDOWS_ARCH}-w64-mingw32)
+
+set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
+set(CMAKE_RC_COMPILER ${triplet}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${triplet} ${TALLOWMARK_QT_PREFIX})
+# moc, rcc and uic are Linux programs; everything linked comes from the Windows side.
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
