@@ -1,4 +1,5 @@
 #include "HeldFile.h"
+#include "SystemReasons.h"
 #include "TempFolder.h"
 #include "platform/Failure.h"
 #include "platform/ScriptSplitter.h"
@@ -9,13 +10,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
-
-#ifdef _WIN32
-#include "platform/WindowsError.h"
-#else
-#include <cerrno>
-#include <cstring>
-#endif
 
 namespace {
 using namespace FeeSchedule;
@@ -174,16 +168,6 @@ TEST(ScriptCopy, IsTheScriptTextCreatedAnew)
     EXPECT_EQ(bytes, text.toLatin1());
     writeScriptCopy(folder.path(), text);
     EXPECT_EQ(TempFolder::read(path), bytes);
-}
-
-// The system's own words for a missing folder.
-QString missingFolderReason()
-{
-#ifdef _WIN32
-    return windowsErrorText(ERROR_PATH_NOT_FOUND);
-#else
-    return QString::fromLocal8Bit(std::strerror(ENOENT));
-#endif
 }
 
 TEST(ScriptCopy, FailuresNameTheFileAndTheReason)

@@ -1,5 +1,6 @@
 #include "PracticeDb.h"
 #include "RecordingMessageBoxes.h"
+#include "SystemReasons.h"
 #include "app/uTallowmark.h"
 #include "platform/Failure.h"
 #include "db/PracticeDatabase.h"
@@ -208,8 +209,8 @@ TEST_P(InstallAction, AnUnwritableLogIsReportedAndTheInstallStillFinishes)
     QDir(install.form->tableDir()).removeRecursively();
     install.click();
     EXPECT_EQ(lines(install.boxes.shown),
-              lines({QStringLiteral("message: Updating fees failed: Cannot create file \"%1\". No such file or directory")
-                         .arg(install.logPath())}));
+              lines({QStringLiteral("message: Updating fees failed: Cannot create file \"%1\". %2")
+                         .arg(install.logPath(), missingFolderReason())}));
     EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The real Windows program under Wine, started as a practice starts it, in a
+# program folder whose path holds non-ASCII letters, driven with the keyboard:
+#   blackbox-windows.sh <Tallowmark26.exe> <bridge folder> <window-style.exe>
+# LOCAL mode on the embedded engine installs the whole schedule; with the test
+# server (TALLOWMARK_TEST_SERVER) a typed password and a failing statement end
+# in the log and the warning. Runs inside the Wine prefix and display of its caller.
+set -euo pipefail
+program=$1
+bridge=$2
+window_style=$3
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d /tmp/tallowmark-blackbox-windows.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export WINEDLLPATH=$bridge/dlls
+wine=/usr/lib/wine/wine64
+fail() { echo "FAILED: $*" >&2; exit 1; }
+winpath() { echo "Z:${1//\//\\}"; }
+
+# A program folder as the package lays it out, beside Tarlow's settings.
+layout() {
+    local folder=$1 server=$2 database=$3
+    mkdir -p "$folder/Reports/SQL" "$folder/Tables"
+    cp "$program" "$(dirname "$program")"/*.dll "$folder/"
+    cp -r "$(dirname "$program")/platforms" "$(dirname "$program")/styles" "$folder/"
+    printf '[Connection]\r\nServerName=%s\r\nDatabase=%s\r\n' "$server" "$(winpath "$database")" >"$folder/Firebird.ini"
+}
+
+# Starts the program from another folder, waits for its window and focuses it.
+start() {
+    (cd "$work" && "$wine" "$(winpath "$1/Tallowmark26.exe")"; echo "exit code $?" >"$work/exit") &
+    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^2026 Tallowmark$' | head -1)
+    sleep 1
+    xdotool windowfocus --sync "$wid"
+}
+
+keys() { xdotool key --delay 100 "$@"; sleep 0.5; }
+
+ended() {
+    for _ in $(seq 1 100); do
+        [ -f "$work/exit" ] && break
+        sleep 0.2
+    done
+    [ "$(cat "$work/exit" 2>/dev/null)" = "exit code 0" ] || fail "the program did not end with exit code 0: $(cat "$work/exit" 2>/dev/null)"
+    rm -f "$work/exit"
+}
+
+active_rows() {
+    isql-fb -q -user SYSDBA ${2:+-password "$2"} "$1" <<'SQL' | tr -s ' \n' ' '
+SET HEADING OFF;
+SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
+SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
+SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
+SQL
+}
+
+# LOCAL mode: the embedded engine beside the program, no password asked.
+local_folder="$work/Praxis Zoë/Tarlow"
+layout "$local_folder" LOCAL "$work/Tarlow.fdb"
+cp "$bridge/fbembed.dll" "$local_folder/"
+"$root/scripts/practice/create-database" "$work/Tarlow.fdb"
+start "$local_folder"
+style=$("$wine" "$window_style" "2026 Tallowmark" | tr -d '\r')
+(( style & 0x80 )) || fail "no tool-window caption (extended style $style)"
+(( style & 0x40000 )) || fail "no taskbar button of its own (extended style $style)"
+[ -f "$local_folder/Reports/SQL/HSPFEE26.sql" ] || fail "no script copy in the program folder"
+[ "$(stat -c %s "$local_folder/Reports/SQL/HSPFEE26.sql")" = 28029 ] || fail "the script copy has the wrong size"
+keys Tab space
+keys space
+ended
+[ "$(active_rows "$work/Tarlow.fdb")" = " 49 4 5 " ] || fail "LOCAL: unexpected rows: $(active_rows "$work/Tarlow.fdb")"
+[ ! -e "$local_folder/Tables/Tallowmark 2026 Errors.log" ] || fail "LOCAL: an error log was written"
+
+# A server, the password typed, and one table the schedule does not fit.
+if [ -n "${TALLOWMARK_TEST_SERVER:-}" ]; then
+    server_folder="$work/Praxis Zoë/Server"
+    layout "$server_folder" "$TALLOWMARK_TEST_SERVER" "$work/Server.fdb"
+    cp "$bridge/fbclient.dll" "$server_folder/" # where the program finds the practice's client by name
+    attach="$TALLOWMARK_TEST_SERVER:$work/Server.fdb"
+    "$root/scripts/practice/create-database" "$attach" "$TALLOWMARK_TEST_PASSWORD"
+    echo "ALTER TABLE TIERS DROP TIER_TAX; COMMIT;" | isql-fb -q -b -user SYSDBA -password "$TALLOWMARK_TEST_PASSWORD" "$attach"
+    start "$server_folder"
+    xdotool type --delay 50 "$TALLOWMARK_TEST_PASSWORD"
+    keys Tab space
+    box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Warning$' | head -1)
+    xdotool windowfocus --sync "$box"
+    keys Return
+    xdotool windowfocus --sync "$wid"
+    keys space
+    ended
+    [ "$(active_rows "$attach" "$TALLOWMARK_TEST_PASSWORD")" = " 49 0 5 " ] || fail "server: unexpected rows"
+    log="$server_folder/Tables/Tallowmark 2026 Errors.log"
+    [ -f "$log" ] || fail "server: no error log"
+    [ "$(grep -c '^-\{100\}' "$log")" = 4 ] || fail "server: the log does not hold the four failed TIERS inserts"
+fi
+echo "passed"
