@@ -182,8 +182,8 @@ void TMainForm::FormCreate()
 void TMainForm::Button1Click()
 {
     guarded([this] {
-        InstallContext context{m_context.programFolder, FSQLDir, ErrorLog::pathIn(FTableDir), Connection, Qry, Script,
-                               m_boxes};
+        InstallContext context{m_context.programName, m_context.programFolder, FSQLDir, ErrorLog::pathIn(FTableDir),
+                               Connection, Qry, Script, m_boxes};
         installClick(*this, context);
     });
 }

@@ -1,14 +1,19 @@
 #include "PracticeDb.h"
 #include "RecordingMessageBoxes.h"
+#include "TestServer.h"
 #include "app/uTallowmark.h"
 #include "platform/Failure.h"
+#include "platform/FbQuery.h"
 #include "db/PracticeDatabase.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 const QString separator(100, u'-');
@@ -16,7 +21,10 @@ const QString separator(100, u'-');
 // The program installed beside a practice database: LOCAL mode on the embedded
 // engine, or the private server with the password typed in.
 struct Install {
-    explicit Install(Engine engine, const QString& extraSql = QString()) : db(engine, extraSql)
+    explicit Install(Engine engine, const QString& extraSql = QString()) : db(engine, extraSql) { layOut(); }
+    Install(const TestServer& server, const QString& extraSql) : db(server, extraSql) { layOut(); }
+
+    void layOut()
     {
         db.folder().mkdir(QStringLiteral("Reports/SQL"));
         db.folder().mkdir(QStringLiteral("Tables"));
@@ -45,6 +53,7 @@ struct Install {
     void click() { form->Button1->click(); }
     QString caption() const { return form->Button1->text(); }
     QString logPath() const { return form->tableDir() + QStringLiteral("Tallowmark 2026 Errors.log"); }
+    int loggedFailures() const { return int(TempFolder::read(logPath()).count(separator.toLatin1())); }
 
     PracticeDb db;
     RecordingMessageBoxes boxes;
@@ -204,14 +213,29 @@ TEST_P(InstallAction, ConnectionFailureEndsTheProgramWithTheWarning)
 
 TEST_P(InstallAction, AnUnwritableLogIsReportedAndTheInstallStillFinishes)
 {
-    Install install(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"));
-    QDir(install.form->tableDir()).removeRecursively();
-    install.click();
-    EXPECT_EQ(lines(install.boxes.shown),
-              lines({QStringLiteral("message: Updating fees failed: Cannot create file \"%1\". No such file or directory")
-                         .arg(install.logPath())}));
-    EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const struct {
+        const char* blocker;
+        void (*block)(const Install&);
+        const char* reason;
+    } cases[] = {
+        {"no table folder", [](const Install& i) { QDir(i.form->tableDir()).removeRecursively(); },
+         "No such file or directory"},
+        {"a folder at the log's name", [](const Install& i) { QDir().mkpath(i.logPath()); }, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocker);
+        Install install(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"));
+        c.block(install);
+        install.click();
+        EXPECT_EQ(lines(install.boxes.shown),
+                  lines({QStringLiteral("message: Updating fees failed: Cannot create file \"%1\". %2")
+                             .arg(install.logPath(), QString::fromLatin1(c.reason)),
+                         QStringLiteral("warning: The fee schedule was only partly installed: 4 of 64 statements failed.")}));
+        EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE IS_ACTIVE = 'T'")),
+                  QStringList({"49"}));
+    }
 }
 
 TEST(InstallActionServer, AClosedPortEndsTheProgramWithTheWarning)
@@ -229,6 +253,56 @@ TEST(InstallActionServer, AClosedPortEndsTheProgramWithTheWarning)
     EXPECT_TRUE(install.boxes.shown[0].contains(QStringLiteral("\r[FireDAC][Phys][FB]Unable to complete network request to host \"127.0.0.1\".\r\n")))
         << install.boxes.shown[0].toStdString();
     EXPECT_FALSE(install.form->isVisible());
+}
+
+// Every new ITEMS row costs the server some 60 ms, time to act in the middle of a run.
+const QString slowItems = QStringLiteral(
+    "SET TERM ^;\nCREATE TRIGGER SLOW_ITEMS FOR ITEMS BEFORE INSERT AS DECLARE I INTEGER = 0; BEGIN\n"
+    "WHILE (I < 300000) DO I = I + 1;\nEND^\nSET TERM ;^");
+
+TEST(InstallActionServer, AServerKilledMidwayIsReportedAsAPartialInstall)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    Install install(server, slowItems);
+    std::atomic<bool> clicked{false};
+    std::thread killer([&] {
+        DataComponents watcher(install.db);
+        watcher.connection.setConnected(true);
+        FbQuery newRows(watcher.connection);
+        newRows.SQL = QStringLiteral("SELECT COUNT(*) AS NEW_ROWS FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'");
+        do {
+            QThread::msleep(20);
+            newRows.Open();
+        } while (newRows.integerField(QStringLiteral("NEW_ROWS")) < 5 && !clicked);
+        server.kill();
+    });
+    install.click();
+    clicked = true;
+    killer.join();
+
+    ASSERT_EQ(install.boxes.shown.size(), 2) << lines(install.boxes.shown);
+    EXPECT_TRUE(install.boxes.shown[0].startsWith(QStringLiteral("message: Updating fees failed: [FireDAC][Phys][FB]")))
+        << install.boxes.shown[0].toStdString();
+    const QRegularExpressionMatch stopped =
+        QRegularExpression(QStringLiteral("^warning: The fee schedule was only partly installed: the run stopped after "
+                                          "(\\d+) of 64 statements\\.\rUse the HSPFEE26\\.sql script in (.*) to "
+                                          "update in Tarlow!$"))
+            .match(install.boxes.shown[1]);
+    ASSERT_TRUE(stopped.hasMatch()) << install.boxes.shown[1].toStdString();
+    EXPECT_EQ(stopped.captured(2), install.form->sqlDir());
+    EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // What the count says is what the database holds: the ITEMS rows that went in
+    // before the server died, and nothing of TIERS or HSP_FEES.
+    const int finished = stopped.captured(1).toInt();
+    EXPECT_GE(finished, 2 + 5);
+    EXPECT_LT(finished, 2 + 49);
+    install.db.openWithoutServer();
+    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")),
+              QStringList({QString::number(finished - 2 - install.loggedFailures())}));
+    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")), QStringList({"C1T", "C2T"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InstallAction, ::testing::Values(Engine::Embedded, Engine::Server),

@@ -1,5 +1,7 @@
 #include "PracticeDb.h"
 
+#include "TestServer.h"
+
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -40,7 +42,19 @@ QString PracticeDb::skipReason(Engine engine)
     return available(engine) ? QString() : QStringLiteral("no test server (scripts/test starts one)");
 }
 
-PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows) : m_engine(engine)
+PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows)
+    : PracticeDb(engine, engine == Engine::Server ? env("TALLOWMARK_TEST_SERVER") : QString(),
+                 engine == Engine::Server ? env("TALLOWMARK_TEST_PASSWORD") : QString(), extraSql, rows)
+{
+}
+
+PracticeDb::PracticeDb(const TestServer& server, const QString& extraSql)
+    : PracticeDb(Engine::Server, server.address(), server.password(), extraSql, Rows::LastYear)
+{
+}
+
+PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassword, const QString& extraSql, Rows rows)
+    : m_engine(engine), m_server(std::move(serverAddress)), m_password(std::move(serverPassword))
 {
     QProcess create;
     QStringList args{attachString(), password()};
@@ -55,14 +69,11 @@ PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows) : m_en
     QFile::link(QStringLiteral(TALLOWMARK_FBCLIENT), m_folder.path() + QStringLiteral("libfbembed.so"));
 }
 
-QString PracticeDb::server() const
+void PracticeDb::openWithoutServer()
 {
-    return m_engine == Engine::Server ? env("TALLOWMARK_TEST_SERVER") : QString();
-}
-
-QString PracticeDb::password() const
-{
-    return m_engine == Engine::Server ? env("TALLOWMARK_TEST_PASSWORD") : QString();
+    m_engine = Engine::Embedded;
+    m_server.clear();
+    m_password.clear();
 }
 
 QString PracticeDb::attachString() const
