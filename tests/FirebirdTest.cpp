@@ -1,11 +1,17 @@
 #include "PracticeDb.h"
+#include "RecordingMessageBoxes.h"
+#include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "platform/Failure.h"
 #include "platform/FbQuery.h"
 #include "update/FeeScheduleData.h"
 #include "update/FeeScheduleScript.h"
+#include "update/InstallAction.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 using namespace FeeSchedule;
@@ -188,6 +194,81 @@ TEST_P(Firebird, TheCopyOnDiskAppliedByIsqlLeavesTheSameRows)
     theirs.isql(QString(), {QStringLiteral("-i"), theirs.folder().path() + scriptCopyFileName});
     for (const QString& table : tables)
         EXPECT_EQ(lines(theirs.dump(table)), lines(ours.dump(table)));
+}
+
+// Connections from this process count as copies of the program under this name.
+QString thisProgramsName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+TEST_P(Firebird, OfCopiesAttachedTogetherOnlyTheFirstGoesOn)
+{
+    if (GetParam() == Engine::Embedded)
+        GTEST_SKIP() << "the embedded engine lets one process at a time open the database";
+    const PracticeDb db(GetParam());
+    DataComponents first(db);
+    DataComponents second(db);
+    first.connection.setConnected(true);
+    second.connection.setConnected(true);
+    FbQuery firstQuery(first.connection);
+    FbQuery secondQuery(second.connection);
+    // Whichever looks first: the attachment order decides.
+    EXPECT_TRUE(InstallerCopies::olderCopyAttached(secondQuery, thisProgramsName()));
+    EXPECT_FALSE(InstallerCopies::olderCopyAttached(firstQuery, thisProgramsName()));
+    EXPECT_FALSE(InstallerCopies::olderCopyAttached(firstQuery, QStringLiteral("Tallowmark26")));
+    first.connection.setConnected(false);
+    EXPECT_FALSE(InstallerCopies::olderCopyAttached(secondQuery, thisProgramsName()));
+}
+
+// An install as the window runs it, without the window, so it can run on a thread of its own.
+struct HeadlessInstall : InstallWindow {
+    explicit HeadlessInstall(const PracticeDb& practice) : db(practice), data(practice)
+    {
+        db.folder().write(QStringLiteral("Firebird.ini"), "[Connection]\n");
+        data.script.SQL = scriptLines();
+    }
+    void run()
+    {
+        InstallContext context{thisProgramsName(), db.folder().path(), db.folder().path(),
+                               db.folder().path() + QStringLiteral("errors.log"), data.connection, probe, data.script,
+                               boxes};
+        installClick(*this, context);
+    }
+
+    QString buttonCaption() const override { return caption; }
+    void setButtonCaption(const QString& text) override { caption = text; }
+    bool passwordBoxVisible() const override { return false; } // the connection has it already
+    QString passwordText() const override { return QString(); }
+    void closeWindow() override {}
+
+    const PracticeDb& db;
+    DataComponents data;
+    std::unique_ptr<FbQuery> probe = std::make_unique<FbQuery>(data.connection);
+    RecordingMessageBoxes boxes;
+    QString caption = QStringLiteral("Install Update");
+};
+
+TEST_P(Firebird, TwoInstallsStartedTogetherLeaveOneScheduleAndOneRefusal)
+{
+    if (GetParam() == Engine::Embedded)
+        GTEST_SKIP() << "the embedded engine lets one process at a time open the database";
+    // Each install takes about a second, so the two surely overlap.
+    const PracticeDb db(GetParam(), slowInserts(QStringLiteral("ITEMS"), 100000));
+    HeadlessInstall first(db);
+    HeadlessInstall second(db);
+    std::thread secondThread([&] { second.run(); });
+    first.run();
+    secondThread.join();
+
+    const QString refusal = QStringLiteral("warning: ")
+                            + InstallTexts::installFailure(InstallTexts::anotherCopyInstalling, db.folder().path());
+    QStringList outcomes;
+    for (const HeadlessInstall* install : {&first, &second})
+        outcomes << install->caption + u':' + install->boxes.shown.join(u'|');
+    outcomes.sort();
+    EXPECT_EQ(lines(outcomes), lines({QStringLiteral("Finish:"), QStringLiteral("Install Update:") + refusal}));
+    expectScheduleInstalled(db);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Firebird, ::testing::Values(Engine::Embedded, Engine::Server),

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -255,16 +257,11 @@ TEST(InstallActionServer, AClosedPortEndsTheProgramWithTheWarning)
     EXPECT_FALSE(install.form->isVisible());
 }
 
-// Every new ITEMS row costs the server some 60 ms, time to act in the middle of a run.
-const QString slowItems = QStringLiteral(
-    "SET TERM ^;\nCREATE TRIGGER SLOW_ITEMS FOR ITEMS BEFORE INSERT AS DECLARE I INTEGER = 0; BEGIN\n"
-    "WHILE (I < 300000) DO I = I + 1;\nEND^\nSET TERM ;^");
-
 TEST(InstallActionServer, AServerKilledMidwayIsReportedAsAPartialInstall)
 {
     TestServer server;
     ASSERT_TRUE(server.running());
-    Install install(server, slowItems);
+    Install install(server, slowInserts(QStringLiteral("ITEMS"), 300000));
     std::atomic<bool> clicked{false};
     std::thread killer([&] {
         DataComponents watcher(install.db);
@@ -303,6 +300,69 @@ TEST(InstallActionServer, AServerKilledMidwayIsReportedAsAPartialInstall)
     EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")),
               QStringList({QString::number(finished - 2 - install.loggedFailures())}));
     EXPECT_EQ(install.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")), QStringList({"C1T", "C2T"}));
+}
+
+// Another program attached to the database under an executable name of the
+// test's choosing: a copy of isql-fb, attached while its input stays open.
+class NamedAttachment {
+public:
+    NamedAttachment(const PracticeDb& db, const QString& fileName) : m_file(m_folder.path() + fileName)
+    {
+        QFile::copy(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), m_file);
+        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ExeOwner);
+        m_isql.start(m_file, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                              QStringLiteral("-password"), db.password(), db.attachString()});
+        m_isql.write("SELECT 'attached' FROM RDB$DATABASE;\n");
+        while (!m_isql.readAllStandardOutput().contains("attached") && m_isql.waitForReadyRead(10000)) {
+        }
+    }
+    ~NamedAttachment()
+    {
+        m_isql.closeWriteChannel();
+        m_isql.waitForFinished(10000);
+    }
+
+private:
+    TempFolder m_folder;
+    QString m_file;
+    QProcess m_isql;
+};
+
+TEST(InstallActionServer, AnotherCopyAttachedFirstMakesTheInstallRefuseAndChangeNothing)
+{
+    if (!PracticeDb::available(Engine::Server))
+        GTEST_SKIP() << PracticeDb::skipReason(Engine::Server).toStdString();
+    // The remote process is the client's executable path; only its file name counts.
+    const std::pair<const char*, bool> cases[] = {
+        {"Tallowmark26", true},
+        {"TALLOWMARK26.EXE", true},
+        {"C:\\Quenby\\Tarlow\\tallowmark26.exe", true}, // a Windows client's path, as one file name here
+        {"Tallowmark26-old", false},
+        {"C:\\Tallowmark26\\Tarlow.exe", false},
+    };
+    for (const auto& [fileName, refused] : cases) {
+        SCOPED_TRACE(fileName);
+        Install install(Engine::Server);
+        const NamedAttachment other(install.db, QString::fromLatin1(fileName));
+        install.click();
+        if (!refused) {
+            EXPECT_EQ(install.boxes.shown, QStringList());
+            EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
+            continue;
+        }
+        EXPECT_EQ(lines(install.boxes.shown),
+                  lines({QStringLiteral("warning: Updating could not be completed for this reason:\rAnother copy of "
+                                        "Tallowmark26 is installing the fee schedule into this database. Wait until it "
+                                        "has finished, then try again.\rUse the HSPFEE26.sql script in %1 to update in "
+                                        "Tarlow!")
+                             .arg(install.form->sqlDir())}));
+        EXPECT_FALSE(install.form->isVisible());
+        EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM RDB$RELATION_FIELDS "
+                                                 "WHERE RDB$FIELD_NAME = 'NON_FOLLOW_UP_ITEM'")),
+                  QStringList({"0"}));
+        EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE IS_ACTIVE = 'T'")),
+                  QStringList({"3"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InstallAction, ::testing::Values(Engine::Embedded, Engine::Server),

@@ -32,6 +32,14 @@ const char* engineName(Engine engine)
     return engine == Engine::Embedded ? "Embedded" : "Server";
 }
 
+QString slowInserts(const QString& table, int loops)
+{
+    return QStringLiteral("SET TERM ^;\nCREATE TRIGGER SLOW_%1 FOR %1 BEFORE INSERT AS DECLARE I INTEGER = 0; BEGIN\n"
+                          "WHILE (I < %2) DO I = I + 1;\nEND^\nSET TERM ;^")
+        .arg(table)
+        .arg(loops);
+}
+
 bool PracticeDb::available(Engine engine)
 {
     return engine == Engine::Embedded || !env("TALLOWMARK_TEST_SERVER").isEmpty();

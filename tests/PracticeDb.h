@@ -59,6 +59,10 @@ private:
 
 const char* engineName(Engine engine);
 
+// extraSql for a trigger that makes every new row of the table cost the server
+// some work (100,000 loops are about 20 ms here): time to act during a run.
+QString slowInserts(const QString& table, int loops);
+
 // The data components as the window wires them, for tests without a window.
 struct DataComponents {
     explicit DataComponents(const PracticeDb& db);
