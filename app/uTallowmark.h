@@ -60,6 +60,7 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -85,4 +86,5 @@ private:
     std::optional<ErrorLog> FErrorLog;
     QString FSQLDir;
     QString FTableDir;
+    bool m_textsFitted = false;
 };
