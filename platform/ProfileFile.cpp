@@ -34,7 +34,7 @@ QString decodeProfileText(const QByteArray& bytes)
     if (!bytes.startsWith("\xFF\xFE"))
         return QString::fromLocal8Bit(bytes);
     QString text;
-    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+    for (TextIndex i = 2; i + 1 < bytes.size(); i += 2)
         text += QChar(char16_t(uchar(bytes[i]) | uchar(bytes[i + 1]) << 8));
     return text;
 }
