@@ -253,21 +253,23 @@ TEST_P(Firebird, TwoInstallsStartedTogetherLeaveOneScheduleAndOneRefusal)
 {
     if (GetParam() == Engine::Embedded)
         GTEST_SKIP() << "the embedded engine lets one process at a time open the database";
-    // Each install takes about a second, so the two surely overlap.
+    // Two copies attached at the same moment, in this order; then both install
+    // at once, each taking about a second.
     const PracticeDb db(GetParam(), slowInserts(QStringLiteral("ITEMS"), 100000));
     HeadlessInstall first(db);
     HeadlessInstall second(db);
+    first.data.connection.setConnected(true);
+    second.data.connection.setConnected(true);
     std::thread secondThread([&] { second.run(); });
     first.run();
     secondThread.join();
 
-    const QString refusal = QStringLiteral("warning: ")
-                            + InstallTexts::installFailure(InstallTexts::anotherCopyInstalling, db.folder().path());
-    QStringList outcomes;
-    for (const HeadlessInstall* install : {&first, &second})
-        outcomes << install->caption + u':' + install->boxes.shown.join(u'|');
-    outcomes.sort();
-    EXPECT_EQ(lines(outcomes), lines({QStringLiteral("Finish:"), QStringLiteral("Install Update:") + refusal}));
+    EXPECT_EQ(first.caption, QStringLiteral("Finish"));
+    EXPECT_EQ(first.boxes.shown, QStringList());
+    EXPECT_EQ(second.caption, QStringLiteral("Install Update"));
+    EXPECT_EQ(lines(second.boxes.shown),
+              lines({QStringLiteral("warning: ")
+                     + InstallTexts::installFailure(InstallTexts::anotherCopyInstalling, db.folder().path())}));
     expectScheduleInstalled(db);
 }
 
