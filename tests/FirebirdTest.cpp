@@ -205,7 +205,7 @@ QString thisProgramsName()
 TEST_P(Firebird, OfCopiesAttachedTogetherOnlyTheFirstGoesOn)
 {
     if (GetParam() == Engine::Embedded)
-        GTEST_SKIP() << "the embedded engine lets one process at a time open the database";
+        GTEST_SKIP() << "copies are processes of their own, and the embedded engine admits one process at a time";
     const PracticeDb db(GetParam());
     DataComponents first(db);
     DataComponents second(db);
@@ -252,7 +252,7 @@ struct HeadlessInstall : InstallWindow {
 TEST_P(Firebird, TwoInstallsStartedTogetherLeaveOneScheduleAndOneRefusal)
 {
     if (GetParam() == Engine::Embedded)
-        GTEST_SKIP() << "the embedded engine lets one process at a time open the database";
+        GTEST_SKIP() << "copies are processes of their own, and the embedded engine admits one process at a time";
     // Two copies attached at the same moment, in this order; then both install
     // at once, each taking about a second.
     const PracticeDb db(GetParam(), slowInserts(QStringLiteral("ITEMS"), 100000));
