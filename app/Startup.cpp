@@ -2,6 +2,7 @@
 
 #include "QtMessageBoxes.h"
 #include "StyleManager.h"
+#include "WindowFont.h"
 #include "uTallowmark.h"
 #include "platform/ProgramFolder.h"
 
@@ -23,6 +24,7 @@ void prepareApplication()
 RunningProgram startProgram(QApplication& application)
 {
     StyleManager::applyStyle(application, QStringLiteral("Iceberg Classico"));
+    provideWindowFace();
     RunningProgram program;
     program.boxes = std::make_unique<QtMessageBoxes>(QStringLiteral("Tallowmark"));
     // Firebird's own client tools take the administrator password from here too.

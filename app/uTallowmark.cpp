@@ -4,6 +4,8 @@
 #include "Resources.h"
 #include "ErrorBoxText.h"
 #include "SqlWaitCursor.h"
+#include "TextFit.h"
+#include "WindowFont.h"
 #include "ToolWindowCaption.h"
 #include "controls/uNoFocusMemo.h"
 #include "db/ConnectionSettings.h"
@@ -21,15 +23,6 @@
 namespace {
 constexpr int clientWidth = 462;
 constexpr int clientHeight = 297;
-
-QFont windowFont()
-{
-    // Tahoma 8 pt is 11 pixels at 96 DPI; Qt scales it with the screen, and
-    // fontconfig substitutes a close face where Tahoma is missing.
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    return font;
-}
 } // namespace
 
 TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* parent)
@@ -112,8 +105,6 @@ void TMainForm::createControls()
     NoFocusMemo1->setFrameShape(QFrame::StyledPanel);
     NoFocusMemo1->setFrameShadow(QFrame::Sunken);
     NoFocusMemo1->setFocusPolicy(Qt::StrongFocus);
-    // Tab stops every eight average characters, as in a Windows edit control.
-    NoFocusMemo1->setTabStopDistance(8 * QFontMetrics(font()).averageCharWidth());
     padding->addWidget(NoFocusMemo1);
 
     Button1 = new QPushButton(QStringLiteral("Install Update"), this);
@@ -156,6 +147,18 @@ bool TMainForm::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+void TMainForm::showEvent(QShowEvent* event)
+{
+    // Only now are the controls styled and laid out, so their room is known.
+    if (!m_textsFitted) {
+        TextFit::shrinkToFit(*Label1);
+        TextFit::shrinkToFit(*Label2);
+        TextFit::shrinkToFit(*NoFocusMemo1);
+        m_textsFitted = true;
+    }
+    QWidget::showEvent(event);
+}
+
 template <typename Handler>
 void TMainForm::guarded(Handler&& handler)
 {
@@ -185,8 +188,8 @@ void TMainForm::FormCreate()
 void TMainForm::Button1Click()
 {
     guarded([this] {
-        InstallContext context{m_context.programFolder, FSQLDir, ErrorLog::pathIn(FTableDir), Connection, Qry, Script,
-                               m_boxes};
+        InstallContext context{m_context.programName, m_context.programFolder, FSQLDir, ErrorLog::pathIn(FTableDir),
+                               Connection, Qry, Script, m_boxes};
         installClick(*this, context);
     });
 }

@@ -23,6 +23,7 @@ class TNoFocusMemo;
 struct MainFormContext {
     QString programFolder;      // ends in the platform's separator
     QString localAdminPassword; // used in LOCAL mode only; never shown or logged
+    QString programName = ::programName; // how other copies of the program are told apart
 };
 
 // The program's only window: instructions, the SYSDBA password box and the
@@ -59,6 +60,7 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -84,4 +86,5 @@ private:
     std::optional<ErrorLog> FErrorLog;
     QString FSQLDir;
     QString FTableDir;
+    bool m_textsFitted = false;
 };

@@ -1,10 +1,12 @@
 #include "FbQuery.h"
 
+#include "Failure.h"
 #include "FbConnection.h"
 #include "FbTransaction.h"
+#include "TextIndex.h"
 
+#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 // Output descriptors with a buffer for every column, so rows can be fetched.
@@ -35,7 +37,33 @@ public:
         }
     }
 
+    // The column's value when it holds a whole number; empty for null or other types.
+    std::optional<qint64> integerAt(short column)
+    {
+        const XSQLVAR& var = get()->sqlvar[column];
+        if (var.sqlscale != 0 || ((var.sqltype & 1) && *var.sqlind < 0))
+            return std::nullopt;
+        switch (var.sqltype & ~1) {
+        case SQL_SHORT:
+            return valueAs<ISC_SHORT>(var);
+        case SQL_LONG:
+            return valueAs<ISC_LONG>(var);
+        case SQL_INT64:
+            return valueAs<ISC_INT64>(var);
+        default:
+            return std::nullopt;
+        }
+    }
+
 private:
+    template <typename Value>
+    static qint64 valueAs(const XSQLVAR& var)
+    {
+        Value value;
+        std::memcpy(&value, var.sqldata, sizeof value);
+        return value;
+    }
+
     std::vector<char> m_descriptor;
     std::vector<short> m_indicators;
     std::vector<std::vector<char>> m_data;
@@ -68,6 +96,7 @@ private:
 void FbQuery::Open()
 {
     m_fieldNames.clear();
+    m_firstRowIntegers.clear();
     const FbClientApi& api = m_connection.api();
     m_connection.transaction().autoCommitted([&](isc_tr_handle* tr) {
         Statement statement(api, m_connection.handle());
@@ -91,6 +120,10 @@ void FbQuery::Open()
         // Read to the end so the statement is finished before its transaction ends.
         ISC_STATUS fetched = 0;
         while ((fetched = api.fetch(status, statement.handle(), SQL_DIALECT_V6, output.get())) == 0) {
+            if (m_firstRowIntegers.empty()) {
+                for (short i = 0; i < output.get()->sqld; ++i)
+                    m_firstRowIntegers.push_back(output.integerAt(i));
+            }
         }
         if (fetched != 100)
             checkStatus(api, status);
@@ -100,4 +133,13 @@ void FbQuery::Open()
 bool FbQuery::FindField(const QString& name) const
 {
     return m_fieldNames.contains(name, Qt::CaseInsensitive);
+}
+
+qint64 FbQuery::integerField(const QString& name) const
+{
+    for (size_t column = 0; column < m_firstRowIntegers.size(); ++column) {
+        if (m_fieldNames[TextIndex(column)].compare(name, Qt::CaseInsensitive) == 0 && m_firstRowIntegers[column])
+            return *m_firstRowIntegers[column];
+    }
+    throw Failure(fbFailureTag + QStringLiteral("The query gave no whole number in the field %1").arg(name));
 }

@@ -2,12 +2,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 class FbConnection;
 
 // A forward-only query: opening it runs the statement in an automatically
 // committed transaction, reads the result to its end without keeping rows, and
-// remembers the result's column names, which are known even for no rows.
+// remembers the result's column names, which are known even for no rows, and
+// the first row's integer values.
 class FbQuery {
 public:
     explicit FbQuery(FbConnection& connection) : m_connection(connection) {}
@@ -18,7 +21,12 @@ public:
     const QStringList& fieldNames() const { return m_fieldNames; }
     bool FindField(const QString& name) const; // ignores letter case
 
+    // The first row's value in an integer column (a COUNT, say); throws when
+    // there is no such column, no row, or no integer in it.
+    qint64 integerField(const QString& name) const;
+
 private:
     FbConnection& m_connection;
     QStringList m_fieldNames;
+    std::vector<std::optional<qint64>> m_firstRowIntegers; // empty when there was no row
 };

@@ -15,6 +15,7 @@ void FbScript::run(Body&& body)
 {
     m_errors = 0;
     m_statements = 0;
+    m_finished = 0;
     if (BeforeExecute)
         BeforeExecute();
     try {
@@ -59,4 +60,5 @@ void FbScript::executeStatement(const QString& statement)
         transaction.rollback();
         ++m_errors;
     }
+    ++m_finished;
 }

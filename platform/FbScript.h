@@ -29,6 +29,9 @@ public:
 
     int TotalErrors() const { return m_errors; }
     int statementCount() const { return m_statements; }
+    // Statements that ran to their end, succeeding or failing: fewer than
+    // statementCount() when a failure outside the statements stopped the run.
+    int finishedCount() const { return m_finished; }
 
 private:
     template <typename Body>
@@ -38,4 +41,5 @@ private:
     FbConnection& m_connection;
     int m_errors = 0;
     int m_statements = 0;
+    int m_finished = 0;
 };

@@ -26,13 +26,25 @@ QString unquote(const QString& value)
     }
     return value;
 }
+
+// As Windows reads a profile file: one that begins with the UTF-16LE mark (a
+// "Unicode" file from Notepad) is UTF-16; any other is in the system's code page.
+QString decodeProfileText(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xFF\xFE"))
+        return QString::fromLocal8Bit(bytes);
+    QString text;
+    for (TextIndex i = 2; i + 1 < bytes.size(); i += 2)
+        text += QChar(char16_t(uchar(bytes[i]) | uchar(bytes[i + 1]) << 8));
+    return text;
+}
 } // namespace
 
 ProfileFile::ProfileFile(const QString& path)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        parse(QString::fromLocal8Bit(file.readAll()));
+        parse(decodeProfileText(file.readAll()));
 }
 
 void ProfileFile::parse(const QString& text)

@@ -1,5 +1,7 @@
 #include "SharedLibrary.h"
 
+#include "LocaleText.h"
+
 #include <dlfcn.h>
 
 namespace {
@@ -9,7 +11,7 @@ void* openLibrary(const QString& file)
     void* handle = dlopen(file.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* reason = dlerror();
-        throw LibraryLoadError{file, QString::fromLocal8Bit(reason ? reason : "unknown reason")};
+        throw LibraryLoadError{file, reason ? fromLocaleCharset(reason) : QStringLiteral("unknown reason")};
     }
     return handle;
 }

@@ -9,16 +9,22 @@
 // code page gets a byte-order mark: Linux tools such as isql-fb reject one.
 QByteArray encodeForSystem(const QString& text);
 
-// Creates the file anew (an older one is replaced, never appended to), holds it
-// unshared while writing, and writes the bytes. Failures carry the texts
-// "Cannot create file "<path>". <reason>" and "Stream write error".
-void writeFileUnshared(const QString& path, const QByteArray& bytes);
+// Replaces the file whole or not at all: the bytes go to a new temporary file
+// in the same folder, are flushed to the disk, and only then is that file
+// moved over the name in one step. On any failure the temporary file is
+// removed and an older file stays exactly as it was. A file another program
+// holds open is refused; a link at the name is replaced, never followed.
+// Failures carry the texts "Cannot create file "<path>". <reason>" and
+// "Stream write error".
+void replaceFileWhole(const QString& path, const QByteArray& bytes);
 
 inline void writeSystemTextFile(const QString& path, const QString& text)
 {
-    writeFileUnshared(path, encodeForSystem(text));
+    replaceFileWhole(path, encodeForSystem(text));
 }
 
-// Message texts shared by both OS implementations.
+// Shared by both OS implementations: the message texts, and a name for the
+// temporary file beside the target that no other run picks at the same time.
 QString cannotCreateFileMessage(const QString& path, const QString& reason);
 QString streamWriteErrorMessage(const QString& reason);
+QString temporaryPathBeside(const QString& path);

@@ -1,12 +1,19 @@
 #include "HostPath.h"
+#include "HostProcess.h"
 #include "PracticeDb.h"
+#include "RecordingMessageBoxes.h"
+#include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "platform/Failure.h"
 #include "platform/FbQuery.h"
 #include "update/FeeScheduleData.h"
 #include "update/FeeScheduleScript.h"
+#include "update/InstallAction.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 using namespace FeeSchedule;
@@ -189,6 +196,89 @@ TEST_P(Firebird, TheCopyOnDiskAppliedByIsqlLeavesTheSameRows)
     theirs.isql(QString(), {QStringLiteral("-i"), hostPath(theirs.folder().path() + scriptCopyFileName)});
     for (const QString& table : tables)
         EXPECT_EQ(lines(theirs.dump(table)), lines(ours.dump(table)));
+}
+
+// Connections from this process count as copies of the program under this name.
+QString thisProgramsName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+TEST_P(Firebird, OfCopiesAttachedTogetherOnlyTheFirstGoesOn)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << ownProcessesSkipReason;
+#endif
+    if (GetParam() == Engine::Embedded)
+        GTEST_SKIP() << "copies are processes of their own, and the embedded engine admits one process at a time";
+    const PracticeDb db(GetParam());
+    DataComponents first(db);
+    DataComponents second(db);
+    first.connection.setConnected(true);
+    second.connection.setConnected(true);
+    FbQuery firstQuery(first.connection);
+    FbQuery secondQuery(second.connection);
+    // Whichever looks first: the attachment order decides.
+    EXPECT_TRUE(InstallerCopies::olderCopyAttached(secondQuery, thisProgramsName()));
+    EXPECT_FALSE(InstallerCopies::olderCopyAttached(firstQuery, thisProgramsName()));
+    EXPECT_FALSE(InstallerCopies::olderCopyAttached(firstQuery, QStringLiteral("Tallowmark26")));
+    first.connection.setConnected(false);
+    EXPECT_FALSE(InstallerCopies::olderCopyAttached(secondQuery, thisProgramsName()));
+}
+
+// An install as the window runs it, without the window, so it can run on a thread of its own.
+struct HeadlessInstall : InstallWindow {
+    explicit HeadlessInstall(const PracticeDb& practice) : db(practice), data(practice)
+    {
+        db.folder().write(QStringLiteral("Firebird.ini"), "[Connection]\n");
+        data.script.SQL = scriptLines();
+    }
+    void run()
+    {
+        InstallContext context{thisProgramsName(), db.folder().path(), db.folder().path(),
+                               db.folder().path() + QStringLiteral("errors.log"), data.connection, probe, data.script,
+                               boxes};
+        installClick(*this, context);
+    }
+
+    QString buttonCaption() const override { return caption; }
+    void setButtonCaption(const QString& text) override { caption = text; }
+    bool passwordBoxVisible() const override { return false; } // the connection has it already
+    QString passwordText() const override { return QString(); }
+    void closeWindow() override {}
+
+    const PracticeDb& db;
+    DataComponents data;
+    std::unique_ptr<FbQuery> probe = std::make_unique<FbQuery>(data.connection);
+    RecordingMessageBoxes boxes;
+    QString caption = QStringLiteral("Install Update");
+};
+
+TEST_P(Firebird, TwoInstallsStartedTogetherLeaveOneScheduleAndOneRefusal)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << ownProcessesSkipReason;
+#endif
+    if (GetParam() == Engine::Embedded)
+        GTEST_SKIP() << "copies are processes of their own, and the embedded engine admits one process at a time";
+    // Two copies attached at the same moment, in this order; then both install
+    // at once, each taking about a second.
+    const PracticeDb db(GetParam(), slowInserts(QStringLiteral("ITEMS"), 100000));
+    HeadlessInstall first(db);
+    HeadlessInstall second(db);
+    first.data.connection.setConnected(true);
+    second.data.connection.setConnected(true);
+    std::thread secondThread([&] { second.run(); });
+    first.run();
+    secondThread.join();
+
+    EXPECT_EQ(first.caption, QStringLiteral("Finish"));
+    EXPECT_EQ(first.boxes.shown, QStringList());
+    EXPECT_EQ(second.caption, QStringLiteral("Install Update"));
+    EXPECT_EQ(lines(second.boxes.shown),
+              lines({QStringLiteral("warning: ")
+                     + InstallTexts::installFailure(InstallTexts::anotherCopyInstalling, db.folder().path())}));
+    expectScheduleInstalled(db);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Firebird, ::testing::Values(Engine::Embedded, Engine::Server),

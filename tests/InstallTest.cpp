@@ -1,15 +1,23 @@
+#include "HostProcess.h"
 #include "PracticeDb.h"
 #include "RecordingMessageBoxes.h"
 #include "SystemReasons.h"
+#include "TestServer.h"
 #include "app/uTallowmark.h"
 #include "platform/Failure.h"
+#include "platform/FbQuery.h"
 #include "db/PracticeDatabase.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 const QString separator(100, u'-');
@@ -17,7 +25,10 @@ const QString separator(100, u'-');
 // The program installed beside a practice database: LOCAL mode on the embedded
 // engine, or the private server with the password typed in.
 struct Install {
-    explicit Install(Engine engine, const QString& extraSql = QString()) : db(engine, extraSql)
+    explicit Install(Engine engine, const QString& extraSql = QString()) : db(engine, extraSql) { layOut(); }
+    Install(const TestServer& server, const QString& extraSql) : db(server, extraSql) { layOut(); }
+
+    void layOut()
     {
         db.folder().mkdir(QStringLiteral("Reports/SQL"));
         db.folder().mkdir(QStringLiteral("Tables"));
@@ -46,6 +57,7 @@ struct Install {
     void click() { form->Button1->click(); }
     QString caption() const { return form->Button1->text(); }
     QString logPath() const { return form->tableDir() + QStringLiteral("Tallowmark 2026 Errors.log"); }
+    int loggedFailures() const { return int(TempFolder::read(logPath()).count(separator.toLatin1())); }
 
     PracticeDb db;
     RecordingMessageBoxes boxes;
@@ -205,14 +217,29 @@ TEST_P(InstallAction, ConnectionFailureEndsTheProgramWithTheWarning)
 
 TEST_P(InstallAction, AnUnwritableLogIsReportedAndTheInstallStillFinishes)
 {
-    Install install(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"));
-    QDir(install.form->tableDir()).removeRecursively();
-    install.click();
-    EXPECT_EQ(lines(install.boxes.shown),
-              lines({QStringLiteral("message: Updating fees failed: Cannot create file \"%1\". %2")
-                         .arg(install.logPath(), missingFolderReason())}));
-    EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const struct {
+        const char* blocker;
+        void (*block)(const Install&);
+        QString (*reason)();
+    } cases[] = {
+        {"no table folder", [](const Install& i) { QDir(i.form->tableDir()).removeRecursively(); },
+         missingFolderReason},
+        {"a folder at the log's name", [](const Install& i) { QDir().mkpath(i.logPath()); }, folderAtNameReason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocker);
+        Install install(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"));
+        c.block(install);
+        install.click();
+        EXPECT_EQ(lines(install.boxes.shown),
+                  lines({QStringLiteral("message: Updating fees failed: Cannot create file \"%1\". %2")
+                             .arg(install.logPath(), c.reason()),
+                         QStringLiteral("warning: The fee schedule was only partly installed: 4 of 64 statements failed.")}));
+        EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE IS_ACTIVE = 'T'")),
+                  QStringList({"49"}));
+    }
 }
 
 TEST(InstallActionServer, AClosedPortEndsTheProgramWithTheWarning)
@@ -230,6 +257,119 @@ TEST(InstallActionServer, AClosedPortEndsTheProgramWithTheWarning)
     EXPECT_TRUE(install.boxes.shown[0].contains(QStringLiteral("\r[FireDAC][Phys][FB]Unable to complete network request to host \"127.0.0.1\".\r\n")))
         << install.boxes.shown[0].toStdString();
     EXPECT_FALSE(install.form->isVisible());
+}
+
+#ifndef _WIN32 // kills a server of its own: Linux processes, which Wine cannot give the tests
+TEST(InstallActionServer, AServerKilledMidwayIsReportedAsAPartialInstall)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    Install install(server, slowInserts(QStringLiteral("ITEMS"), 3000000));
+    std::atomic<bool> clicked{false};
+    std::thread killer([&] {
+        DataComponents watcher(install.db);
+        watcher.connection.setConnected(true);
+        FbQuery newRows(watcher.connection);
+        newRows.SQL = QStringLiteral("SELECT COUNT(*) AS NEW_ROWS FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'");
+        do {
+            QThread::msleep(20);
+            newRows.Open();
+        } while (newRows.integerField(QStringLiteral("NEW_ROWS")) < 5 && !clicked);
+        server.kill();
+    });
+    install.click();
+    clicked = true;
+    killer.join();
+
+    ASSERT_EQ(install.boxes.shown.size(), 2) << lines(install.boxes.shown);
+    EXPECT_TRUE(install.boxes.shown[0].startsWith(QStringLiteral("message: Updating fees failed: [FireDAC][Phys][FB]")))
+        << install.boxes.shown[0].toStdString();
+    const QRegularExpressionMatch stopped =
+        QRegularExpression(QStringLiteral("^warning: The fee schedule was only partly installed: the run stopped after "
+                                          "(\\d+) of 64 statements\\.\rUse the HSPFEE26\\.sql script in (.*) to "
+                                          "update in Tarlow!$"))
+            .match(install.boxes.shown[1]);
+    ASSERT_TRUE(stopped.hasMatch()) << install.boxes.shown[1].toStdString();
+    EXPECT_EQ(stopped.captured(2), install.form->sqlDir());
+    EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // What the count says is what the database holds: the ITEMS rows that went in
+    // before the server died, and nothing of TIERS or HSP_FEES.
+    const int finished = stopped.captured(1).toInt();
+    EXPECT_GE(finished, 2 + 5);
+    EXPECT_LT(finished, 2 + 49);
+    install.db.openWithoutServer();
+    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")),
+              QStringList({QString::number(finished - 2 - install.loggedFailures())}));
+    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")), QStringList({"C1T", "C2T"}));
+}
+#endif
+
+// Another program attached to the database under an executable name of the
+// test's choosing: a copy of isql-fb, attached while its input stays open.
+class NamedAttachment {
+public:
+    NamedAttachment(const PracticeDb& db, const QString& fileName) : m_file(m_folder.path() + fileName)
+    {
+        QFile::copy(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), m_file);
+        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ExeOwner);
+        m_isql.start(m_file, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                              QStringLiteral("-password"), db.password(), db.hostAttachString()});
+        m_isql.write("SELECT 'attached' FROM RDB$DATABASE;\n");
+        while (!m_isql.readAllStandardOutput().contains("attached") && m_isql.waitForReadyRead(10000)) {
+        }
+    }
+    ~NamedAttachment()
+    {
+        m_isql.closeWriteChannel();
+        m_isql.waitForFinished(10000);
+    }
+
+private:
+    TempFolder m_folder;
+    QString m_file;
+    QProcess m_isql;
+};
+
+TEST(InstallActionServer, AnotherCopyAttachedFirstMakesTheInstallRefuseAndChangeNothing)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << ownProcessesSkipReason;
+#endif
+    if (!PracticeDb::available(Engine::Server))
+        GTEST_SKIP() << PracticeDb::skipReason(Engine::Server).toStdString();
+    // The remote process is the client's executable path; only its file name counts.
+    const std::pair<const char*, bool> cases[] = {
+        {"Tallowmark26", true},
+        {"TALLOWMARK26.EXE", true},
+        {"C:\\Quenby\\Tarlow\\tallowmark26.exe", true}, // a Windows client's path, as one file name here
+        {"Tallowmark26-old", false},
+        {"C:\\Tallowmark26\\Tarlow.exe", false},
+    };
+    for (const auto& [fileName, refused] : cases) {
+        SCOPED_TRACE(fileName);
+        Install install(Engine::Server);
+        const NamedAttachment other(install.db, QString::fromLatin1(fileName));
+        install.click();
+        if (!refused) {
+            EXPECT_EQ(install.boxes.shown, QStringList());
+            EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
+            continue;
+        }
+        EXPECT_EQ(lines(install.boxes.shown),
+                  lines({QStringLiteral("warning: Updating could not be completed for this reason:\rAnother copy of "
+                                        "Tallowmark26 is installing the fee schedule into this database. Wait until it "
+                                        "has finished, then try again.\rUse the HSPFEE26.sql script in %1 to update in "
+                                        "Tarlow!")
+                             .arg(install.form->sqlDir())}));
+        EXPECT_FALSE(install.form->isVisible());
+        EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM RDB$RELATION_FIELDS "
+                                                 "WHERE RDB$FIELD_NAME = 'NON_FOLLOW_UP_ITEM'")),
+                  QStringList({"0"}));
+        EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE IS_ACTIVE = 'T'")),
+                  QStringList({"3"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InstallAction, ::testing::Values(Engine::Embedded, Engine::Server),

@@ -111,16 +111,19 @@ TEST(MainForm, MemoNeverKeepsTheFocus)
 
 TEST(MainForm, LocalModeShowsOnlyTheButton)
 {
-    Window w("[Connection]\nServerName=Local\n");
-    w.showActive();
-    TMainForm& f = *w.form;
-    EXPECT_TRUE(f.mdPassword->isHidden());
-    EXPECT_TRUE(f.Label1->isHidden());
-    EXPECT_FALSE(f.Button1->isHidden());
-    EXPECT_EQ(QApplication::focusWidget(), f.ScrollBox1) << QApplication::focusWidget()->objectName().toStdString();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // Enter presses nothing
-    EXPECT_EQ(f.Button1->text(), QStringLiteral("Install Update"));
-    EXPECT_TRUE(w.boxes.shown.isEmpty()) << w.boxes.shown.join(u'|').toStdString();
+    for (const QByteArray& ini : {QByteArray("[Connection]\nServerName=Local\n"),
+                                  utf16le(QStringLiteral("[Connection]\r\nServerName=Local\r\n"))}) {
+        Window w(ini);
+        w.showActive();
+        TMainForm& f = *w.form;
+        EXPECT_TRUE(f.mdPassword->isHidden());
+        EXPECT_TRUE(f.Label1->isHidden());
+        EXPECT_FALSE(f.Button1->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), f.ScrollBox1) << QApplication::focusWidget()->objectName().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // Enter presses nothing
+        EXPECT_EQ(f.Button1->text(), QStringLiteral("Install Update"));
+        EXPECT_TRUE(w.boxes.shown.isEmpty()) << w.boxes.shown.join(u'|').toStdString();
+    }
 }
 
 TEST(MainForm, StartupFailureIsShownAndTheWindowStillWorks)

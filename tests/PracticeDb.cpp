@@ -2,6 +2,7 @@
 
 #include "HostPath.h"
 #include "HostProcess.h"
+#include "TestServer.h"
 #include "platform/SharedLibrary.h"
 
 #include <QFile>
@@ -44,6 +45,14 @@ const char* engineName(Engine engine)
     return engine == Engine::Embedded ? "Embedded" : "Server";
 }
 
+QString slowInserts(const QString& table, int loops)
+{
+    return QStringLiteral("SET TERM ^;\nCREATE TRIGGER SLOW_%1 FOR %1 BEFORE INSERT AS DECLARE I INTEGER = 0; BEGIN\n"
+                          "WHILE (I < %2) DO I = I + 1;\nEND^\nSET TERM ;^")
+        .arg(table)
+        .arg(loops);
+}
+
 bool PracticeDb::available(Engine engine)
 {
     return engine == Engine::Embedded || !env("TALLOWMARK_TEST_SERVER").isEmpty();
@@ -54,7 +63,19 @@ QString PracticeDb::skipReason(Engine engine)
     return available(engine) ? QString() : QStringLiteral("no test server (scripts/test starts one)");
 }
 
-PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows) : m_engine(engine)
+PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows)
+    : PracticeDb(engine, engine == Engine::Server ? env("TALLOWMARK_TEST_SERVER") : QString(),
+                 engine == Engine::Server ? env("TALLOWMARK_TEST_PASSWORD") : QString(), extraSql, rows)
+{
+}
+
+PracticeDb::PracticeDb(const TestServer& server, const QString& extraSql)
+    : PracticeDb(Engine::Server, server.address(), server.password(), extraSql, Rows::LastYear)
+{
+}
+
+PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassword, const QString& extraSql, Rows rows)
+    : m_engine(engine), m_server(std::move(serverAddress)), m_password(std::move(serverPassword))
 {
     QStringList args{hostPath(QStringLiteral(TALLOWMARK_SOURCE_DIR "/scripts/practice/create-database")),
                      hostAttachString(), password()};
@@ -71,14 +92,11 @@ PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows) : m_en
 #endif
 }
 
-QString PracticeDb::server() const
+void PracticeDb::openWithoutServer()
 {
-    return m_engine == Engine::Server ? env("TALLOWMARK_TEST_SERVER") : QString();
-}
-
-QString PracticeDb::password() const
-{
-    return m_engine == Engine::Server ? env("TALLOWMARK_TEST_PASSWORD") : QString();
+    m_engine = Engine::Embedded;
+    m_server.clear();
+    m_password.clear();
 }
 
 QString PracticeDb::hostAttachString() const

@@ -49,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"cr_line_ends", "[Connection]\rServerName=a\rDatabase=d\r", "Connection", "Database", "d"},
         ProfileCase{"key_outside_section_ignored", "ServerName=a\n[Connection]\n", "Connection", "ServerName",
                     "<default>"},
-        ProfileCase{"value_cut_at_2047", longValue, "Connection", "Database", QString(2047, u'x')}),
+        ProfileCase{"value_cut_at_2047", longValue, "Connection", "Database", QString(2047, u'x')},
+        ProfileCase{"utf16le_with_mark", utf16le(QStringLiteral("[Connection]\r\nDatabase=C:\\Praxis\\M\u00FCller.fdb\r\n")),
+                    "Connection", "Database", QStringLiteral("C:\\Praxis\\M\u00FCller.fdb")},
+        ProfileCase{"utf16le_without_mark_is_not_utf16", utf16le(QStringLiteral("[Connection]\nServerName=db1\n")).mid(2),
+                    "Connection", "ServerName", "<default>"},
+        ProfileCase{"utf8_mark", "\xEF\xBB\xBF[Connection]\nServerName=db1\n", "Connection", "ServerName", "db1"}),
     [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileFile, MissingFileGivesDefaults)

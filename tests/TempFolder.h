@@ -51,3 +51,12 @@ inline std::string lines(const QStringList& list)
 {
     return list.join(u'\n').toStdString();
 }
+
+// Text as Notepad saves a "Unicode" file: the UTF-16LE mark, then UTF-16LE.
+inline QByteArray utf16le(const QString& text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}

@@ -9,6 +9,9 @@ int main(int argc, char** argv)
     // Windows (under Wine here) they are tested on the real windows platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // DejaVu Sans is the only face the widgets get, whatever the machine has.
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", TALLOWMARK_SOURCE_DIR "/tests/fonts-dejavu.conf");
 #else
     // Scratch folders on Wine's Z: drive, the Unix root: the Linux tools the
     // fixtures run (isql-fb) then reach the same files by the same paths.

@@ -19,7 +19,11 @@ public:
     virtual void closeWindow() = 0;
 };
 
+// The program's executable without ".exe": how copies of it know each other.
+inline const QString programName = QStringLiteral("Tallowmark26");
+
 struct InstallContext {
+    QString programName; // whose other copies the install waits for
     QString programFolder;
     QString sqlDir;
     QString errorLogPath;
@@ -34,13 +38,21 @@ inline const QString finish = QStringLiteral("Finish");
 inline const QString settingsMissing = QStringLiteral(
     "Cannot find Firebird.ini in the current folder!\r\rThis program must be run from the \\Quenby\\Tarlow folder...");
 inline const QString passwordMissing = QStringLiteral("You must enter the SYSDBA password!");
+inline const QString anotherCopyInstalling =
+    QStringLiteral("Another copy of ") + programName
+    + QStringLiteral(" is installing the fee schedule into this database. Wait until it has finished, then try again.");
 QString runFailure(const QString& message);
 QString installFailure(const QString& message, const QString& sqlDir);
 QString partlyInstalled(int failed, int statements, const QString& logPath);
+// The log could not be written, so the box cannot point to it.
+QString partlyInstalledWithoutLog(int failed, int statements);
+// A failure outside the statements ended the run after `finished` of them.
+QString runStopped(int finished, int statements, const QString& sqlDir);
 } // namespace InstallTexts
 
 // The button's click: "Finish" closes the window; otherwise check the settings
-// file and the password, connect, make sure ITEMS has its new column, validate
+// file and the password, connect, refuse while another copy of the program is
+// installing into the same database, make sure ITEMS has its new column, validate
 // and run the script, disconnect and offer "Finish". Refused checks throw
 // (the standard error box shows them); every other failure has its own box.
 void installClick(InstallWindow& window, InstallContext& context);

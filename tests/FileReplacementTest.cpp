@@ -1,0 +1,163 @@
+#include "TempFolder.h"
+#include "platform/Failure.h"
+#include "update/ErrorLog.h"
+#include "update/FeeScheduleScript.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <clocale>
+#include <gtest/gtest.h>
+
+namespace {
+using namespace FeeSchedule;
+
+QString scriptText()
+{
+    return scriptLines().join(QStringLiteral("\r\n"));
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A 64 KiB file system of the test's own, mounted while it lives (needs root).
+class SmallFileSystem {
+public:
+    SmallFileSystem() : m_path(m_folder.mkdir(QStringLiteral("small")))
+    {
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), m_path});
+        m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        if (!m_mounted)
+            m_refusal = QString::fromLocal8Bit(mount.readAllStandardError()) + mount.errorString();
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_path});
+    }
+
+    bool mounted() const { return m_mounted; }
+    std::string skipReason() const { return "cannot mount a small tmpfs here: " + m_refusal.toStdString(); }
+    const QString& path() const { return m_path; }
+
+    // Takes every byte that is left.
+    void fill() const
+    {
+        QFile filler(m_path + QStringLiteral("filler"));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+private:
+    TempFolder m_folder;
+    QString m_path;
+    bool m_mounted = false;
+    QString m_refusal;
+};
+
+// The C library's messages in another locale while it lives. German in
+// Latin-1 is built from glibc's locale sources for the test, as the system
+// need not have it.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) : m_saved(std::setlocale(LC_ALL, nullptr))
+    {
+        if (qstrcmp(name, "C") != 0) {
+            QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"),
+                                                            QStringLiteral("-f"), QStringLiteral("ISO-8859-1"),
+                                                            m_built.path() + QString::fromLatin1(name)});
+            qputenv("LOCPATH", m_built.path().toLocal8Bit());
+        }
+        m_active = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale()
+    {
+        qunsetenv("LOCPATH");
+        std::setlocale(LC_ALL, m_saved.c_str());
+    }
+    bool active() const { return m_active; }
+
+private:
+    TempFolder m_built;
+    std::string m_saved;
+    bool m_active = false;
+};
+
+struct ReplacedFile {
+    const char* name;
+    QString fileName;
+    void (*write)(const QString& folder);
+};
+
+const ReplacedFile replacedFiles[] = {
+    {"script copy", scriptCopyFileName, [](const QString& folder) { writeScriptCopy(folder, scriptText()); }},
+    {"error log", ErrorLog::fileName,
+     [](const QString& folder) {
+         ErrorLog log;
+         log.addFailure(QStringLiteral("[FireDAC][Phys][FB]deadlock"));
+         log.saveTo(ErrorLog::pathIn(folder));
+     }},
+};
+
+TEST(FileReplacement, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    const struct {
+        const ReplacedFile& file;
+        const char* locale;
+        QString message;
+    } cases[] = {
+        {replacedFiles[0], "C", QStringLiteral("Stream write error: No space left on device")},
+        {replacedFiles[1], "C", QStringLiteral("Stream write error: No space left on device")},
+        {replacedFiles[0], "de_DE.ISO-8859-1",
+         QStringLiteral("Stream write error: Auf dem Ger\u00E4t ist kein Speicherplatz mehr verf\u00FCgbar")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file.name) + " in " + c.locale);
+        const SmallFileSystem disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.skipReason();
+        const QByteArray earlier = "last year's complete file\r\n";
+        const QString path = disk.path() + c.file.fileName;
+        {
+            QFile old(path);
+            old.open(QIODevice::WriteOnly);
+            old.write(earlier);
+        }
+        disk.fill();
+
+        const ScopedLocale locale(c.locale);
+        if (!locale.active())
+            GTEST_SKIP() << "cannot build the locale " << c.locale << " with localedef";
+        try {
+            c.file.write(disk.path());
+            ADD_FAILURE() << "the write succeeded on a full disk";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message(), c.message);
+        }
+        EXPECT_EQ(TempFolder::read(path), earlier);
+        EXPECT_EQ(entries(disk.path()), QStringList({c.file.fileName, QStringLiteral("filler")}));
+    }
+}
+
+TEST(FileReplacement, ALinkAtTheNameIsReplacedNotFollowed)
+{
+    for (const ReplacedFile& file : replacedFiles) {
+        SCOPED_TRACE(file.name);
+        TempFolder folder;
+        const QString elsewhere = folder.write(QStringLiteral("elsewhere.txt"), "someone else's");
+        ASSERT_TRUE(QFile::link(elsewhere, folder.path() + file.fileName));
+        file.write(folder.path());
+        const QFileInfo replaced(folder.path() + file.fileName);
+        EXPECT_FALSE(replaced.isSymLink());
+        EXPECT_GT(replaced.size(), 0);
+        EXPECT_EQ(TempFolder::read(elsewhere), QByteArray("someone else's"));
+        EXPECT_EQ(entries(folder.path()), QStringList({file.fileName, QStringLiteral("elsewhere.txt")}));
+    }
+}
+} // namespace
