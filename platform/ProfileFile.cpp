@@ -28,9 +28,12 @@ QString unquote(const QString& value)
 }
 
 // As Windows reads a profile file: one that begins with the UTF-16LE mark (a
-// "Unicode" file from Notepad) is UTF-16; any other is in the system's code page.
+// "Unicode" file from Notepad) is UTF-16, one with the UTF-8 mark is UTF-8,
+// and any other is in the system's code page.
 QString decodeProfileText(const QByteArray& bytes)
 {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
     if (!bytes.startsWith("\xFF\xFE"))
         return QString::fromLocal8Bit(bytes);
     QString text;

@@ -4,6 +4,7 @@
 #include "platform/ParameterSet.h"
 #include "platform/SharedLibrary.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,3 +141,19 @@ TEST(ConnectionSettings, FoldersEndInOneSeparator)
     }
 }
 } // namespace
+
+#ifdef _WIN32
+TEST(ClientLibrary, ADllPlantedInTheCurrentFolderIsNeverLoadedByName)
+{
+    // A library that loads anywhere, planted under a name only the current folder holds.
+    TempFolder folder;
+    const QString name = QStringLiteral("tallowmark_planted.dll");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/libwinpthread-1.dll"),
+                            folder.path() + name));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    EXPECT_THROW(SharedLibrary::loadByName(name), LibraryLoadError);
+    EXPECT_NO_THROW(SharedLibrary::loadFile(folder.path() + name)); // the file itself is a good library
+    QDir::setCurrent(before);
+}
+#endif

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 struct ProfileCase {
     const char* name;
@@ -18,9 +22,19 @@ TEST_P(ProfileFileCases, ReadsLikeTheWindowsProfileFunctions)
 {
     const ProfileCase& c = GetParam();
     TempFolder folder;
-    const ProfileFile file(folder.write(QStringLiteral("Firebird.ini"), c.content));
+    const QString path = folder.write(QStringLiteral("Firebird.ini"), c.content);
+    const ProfileFile file(path);
     EXPECT_EQ(file.readString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("<default>")),
               c.expected);
+#ifdef _WIN32
+    // Windows itself is the oracle: its own profile function reads the same,
+    // into the 2048 characters a settings value has always been read into.
+    std::wstring value(ProfileFile::maxValueLength + 1, L'\0');
+    const DWORD length = GetPrivateProfileStringW(QString::fromLatin1(c.section).toStdWString().c_str(),
+                                                  QString::fromLatin1(c.key).toStdWString().c_str(), L"<default>",
+                                                  value.data(), DWORD(value.size()), path.toStdWString().c_str());
+    EXPECT_EQ(QString::fromWCharArray(value.data(), int(length)), c.expected) << "GetPrivateProfileStringW";
+#endif
 }
 
 const QByteArray longValue = "[Connection]\nDatabase=" + QByteArray(3000, 'x') + "\n";
