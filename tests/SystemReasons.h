@@ -2,29 +2,18 @@
 
 #include <QString>
 
+// The system's own words, as failures quote them, for a file whose folder is
+// missing and for a file whose name a folder has taken.
 #ifdef _WIN32
 #include "platform/WindowsError.h"
+
+inline QString missingFolderReason() { return windowsErrorText(ERROR_PATH_NOT_FOUND); }
+inline QString folderAtNameReason() { return windowsErrorText(ERROR_ACCESS_DENIED); }
 #else
+#include "platform/LocaleText.h"
+
 #include <cerrno>
-#include <cstring>
-#endif
 
-// The system's own words, as failures quote them, for a file whose folder is missing...
-inline QString missingFolderReason()
-{
-#ifdef _WIN32
-    return windowsErrorText(ERROR_PATH_NOT_FOUND);
-#else
-    return QString::fromLocal8Bit(std::strerror(ENOENT));
+inline QString missingFolderReason() { return errnoText(ENOENT); }
+inline QString folderAtNameReason() { return errnoText(EISDIR); }
 #endif
-}
-
-// ... and for a file whose name a folder has taken.
-inline QString folderAtNameReason()
-{
-#ifdef _WIN32
-    return windowsErrorText(ERROR_ACCESS_DENIED);
-#else
-    return QString::fromLocal8Bit(std::strerror(EISDIR));
-#endif
-}
