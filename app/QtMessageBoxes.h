@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MessageBoxes.h"
+#include "app/MessageBoxes.h"
 
 // The message boxes as Qt dialogs. Text is always plain: messages can hold "<".
 class QtMessageBoxes : public MessageBoxes {

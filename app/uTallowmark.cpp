@@ -10,7 +10,7 @@
 #include "controls/uNoFocusMemo.h"
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
-#include "platform/MessageBoxes.h"
+#include "app/MessageBoxes.h"
 #include "update/FeeScheduleScript.h"
 
 #include <QApplication>

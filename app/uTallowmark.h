@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/FbConnection.h"
-#include "platform/FbQuery.h"
-#include "platform/FbScript.h"
-#include "platform/FbTransaction.h"
+#include "firebird/FbConnection.h"
+#include "firebird/FbQuery.h"
+#include "firebird/FbScript.h"
+#include "firebird/FbTransaction.h"
 #include "update/ErrorLog.h"
 #include "update/InstallAction.h"
 

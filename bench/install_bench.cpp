@@ -3,10 +3,10 @@
 //   install_bench <client library path or -> <server or -> <database> [password]
 #include "db/PracticeDatabase.h"
 #include "platform/Failure.h"
-#include "platform/FbConnection.h"
-#include "platform/FbQuery.h"
-#include "platform/FbScript.h"
-#include "platform/FbTransaction.h"
+#include "firebird/FbConnection.h"
+#include "firebird/FbQuery.h"
+#include "firebird/FbScript.h"
+#include "firebird/FbTransaction.h"
 #include "update/FeeScheduleScript.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "ConnectionSettings.h"
 
 #include "platform/AsciiText.h"
-#include "platform/FbConnection.h"
+#include "firebird/FbConnection.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SharedLibrary.h"

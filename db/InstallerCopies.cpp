@@ -1,6 +1,6 @@
 #include "InstallerCopies.h"
 
-#include "platform/FbQuery.h"
+#include "firebird/FbQuery.h"
 
 namespace {
 QString quoted(const QString& text)

@@ -1,7 +1,7 @@
 #include "PracticeDatabase.h"
 
-#include "platform/FbConnection.h"
-#include "platform/FbQuery.h"
+#include "firebird/FbConnection.h"
+#include "firebird/FbQuery.h"
 
 bool PracticeDatabase::ensureNonFollowUpColumn(FbConnection& connection, FbQuery& query)
 {

@@ -1,7 +1,7 @@
 #include "TempFolder.h"
 #include "db/ConnectionSettings.h"
-#include "platform/FbConnection.h"
-#include "platform/ParameterSet.h"
+#include "firebird/FbConnection.h"
+#include "firebird/ParameterSet.h"
 #include "platform/SharedLibrary.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "SystemReasons.h"
 #include "TempFolder.h"
 #include "platform/Failure.h"
-#include "platform/ScriptSplitter.h"
+#include "firebird/ScriptSplitter.h"
 #include "platform/TextIndex.h"
 #include "update/FeeScheduleData.h"
 #include "update/FeeScheduleScript.h"

@@ -5,7 +5,7 @@
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "platform/Failure.h"
-#include "platform/FbQuery.h"
+#include "firebird/FbQuery.h"
 #include "update/FeeScheduleData.h"
 #include "update/FeeScheduleScript.h"
 #include "update/InstallAction.h"

@@ -5,7 +5,7 @@
 #include "TestServer.h"
 #include "app/uTallowmark.h"
 #include "platform/Failure.h"
-#include "platform/FbQuery.h"
+#include "firebird/FbQuery.h"
 #include "db/PracticeDatabase.h"
 
 #include <QApplication>

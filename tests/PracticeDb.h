@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TempFolder.h"
-#include "platform/FbConnection.h"
-#include "platform/FbScript.h"
-#include "platform/FbTransaction.h"
+#include "firebird/FbConnection.h"
+#include "firebird/FbScript.h"
+#include "firebird/FbTransaction.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "platform/ScriptSplitter.h"
+#include "firebird/ScriptSplitter.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "db/PracticeDatabase.h"
 #include "platform/AsciiText.h"
 #include "platform/Failure.h"
-#include "platform/FbConnection.h"
-#include "platform/FbQuery.h"
-#include "platform/FbScript.h"
-#include "platform/MessageBoxes.h"
+#include "firebird/FbConnection.h"
+#include "firebird/FbQuery.h"
+#include "firebird/FbScript.h"
+#include "app/MessageBoxes.h"
 
 namespace {
 const QString partlyInstalledHead = QStringLiteral("The fee schedule was only partly installed: ");

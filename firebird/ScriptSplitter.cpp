@@ -1,5 +1,5 @@
 #include "ScriptSplitter.h"
-#include "TextIndex.h"
+#include "platform/TextIndex.h"
 
 namespace {
 bool beginsStatement(QChar c)

@@ -1,8 +1,8 @@
 #include "FbClientApi.h"
 
-#include "Failure.h"
-#include "SharedLibrary.h"
-#include "TextIndex.h"
+#include "platform/Failure.h"
+#include "platform/SharedLibrary.h"
+#include "platform/TextIndex.h"
 
 #include <QMutex>
 #include <map>

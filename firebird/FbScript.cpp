@@ -1,6 +1,6 @@
 #include "FbScript.h"
 
-#include "Failure.h"
+#include "platform/Failure.h"
 #include "FbConnection.h"
 #include "FbTransaction.h"
 #include "ScriptSplitter.h"

@@ -1,6 +1,6 @@
 #include "FbConnection.h"
 
-#include "Failure.h"
+#include "platform/Failure.h"
 #include "FbTransaction.h"
 
 namespace {

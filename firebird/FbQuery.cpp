@@ -1,9 +1,9 @@
 #include "FbQuery.h"
 
-#include "Failure.h"
+#include "platform/Failure.h"
 #include "FbConnection.h"
 #include "FbTransaction.h"
-#include "TextIndex.h"
+#include "platform/TextIndex.h"
 
 #include <cstring>
 #include <memory>
