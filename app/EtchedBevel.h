@@ -9,7 +9,6 @@ public:
     enum class Edge { Top, Bottom };
 
     EtchedBevel(Edge edge, QWidget* parent) : QWidget(parent), m_edge(edge) {}
-    Edge edge() const { return m_edge; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

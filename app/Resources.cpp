@@ -1,7 +1,6 @@
 #include "Resources.h"
 
 #include <QtGlobal>
-#include <QDir>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initTallowmarkResources()

@@ -1,16 +1,17 @@
 #include "uTallowmark.h"
 
-#include "EtchedBevel.h"
-#include "Resources.h"
 #include "ErrorBoxText.h"
+#include "EtchedBevel.h"
+#include "InstallReport.h"
+#include "MessageBoxes.h"
+#include "Resources.h"
 #include "SqlWaitCursor.h"
 #include "TextFit.h"
-#include "WindowFont.h"
 #include "ToolWindowCaption.h"
+#include "WindowFont.h"
 #include "controls/uNoFocusMemo.h"
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
-#include "app/MessageBoxes.h"
 #include "update/FeeScheduleScript.h"
 
 #include <QApplication>
@@ -37,7 +38,6 @@ TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* pare
     setFixedSize(clientWidth, clientHeight);
     useToolWindowCaption(*this);
     createControls();
-    createDataComponents();
     mdPassword->setFocus();
     guarded([this] { FormCreate(); });
 }
@@ -55,7 +55,8 @@ QStringList TMainForm::instructionLines()
             indent + QStringLiteral("1.\tLog in to Tarlow as SYSDBA"),
             indent + QStringLiteral("2.\tSelect Database|Query"),
             indent + QStringLiteral("3.\tClick the Load SQL button"),
-            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\HSPFEE26.sql file"),
+            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\") + FeeSchedule::scriptCopyFileName
+                + QStringLiteral(" file"),
             indent + QStringLiteral("5.\tClick the Execute SQL button, ignoring any error messages"),
             QString(),
             indent + QStringLiteral("and the update will be completed"),
@@ -121,16 +122,6 @@ void TMainForm::createControls()
     setTabOrder(mdPassword, Button1);
 }
 
-void TMainForm::createDataComponents()
-{
-    Qry = std::make_unique<FbQuery>(Connection);
-    Connection.useComponents(FBDriverLink, FDTransaction);
-    Script.SQL = FeeSchedule::scriptLines();
-    Script.BeforeExecute = [this] { ScriptBeforeExecute(); };
-    Script.OnError = [this](const Failure& exception) { ScriptError(exception); };
-    Script.AfterExecute = [this] { ScriptAfterExecute(); };
-}
-
 bool TMainForm::focusNextPrevChild(bool next)
 {
     // From the scroll box, Tab goes on as from the memo inside it; the plain
@@ -171,71 +162,47 @@ void TMainForm::guarded(Handler&& handler)
 
 void TMainForm::FormCreate()
 {
-    const ConnectionSetup setup =
-        prepareConnection(m_context.programFolder, m_context.localAdminPassword, Connection, FBDriverLink);
-    if (setup.localMode) {
+    const ConnectionSettings settings = readConnectionSettings(m_context.programFolder);
+    applyConnectionSettings(settings, settings.localMode ? m_context.localAdminPassword : QString(),
+                            m_install.Connection, m_install.FBDriverLink);
+    if (settings.localMode) {
         mdPassword->hide();
         Label1->hide();
         // With the password box gone the focus falls on the first tab stop, the
         // memo, which passes it on to the scroll box.
         NoFocusMemo1->setFocus();
     }
-    FSQLDir = setup.sqlDir;
-    FTableDir = setup.tableDir;
-    FeeSchedule::writeScriptCopy(FSQLDir, Script.text());
+    FSQLDir = settings.sqlDir;
+    FTableDir = settings.tableDir;
+    FeeSchedule::writeScriptCopy(FSQLDir, m_install.Script.text());
 }
 
 void TMainForm::Button1Click()
 {
     guarded([this] {
-        InstallContext context{m_context.programName, m_context.programFolder, FSQLDir, ErrorLog::pathIn(FTableDir),
-                               Connection, Qry, Script, m_boxes};
-        installClick(*this, context);
+        if (m_install.stage() == InstallStage::Finished) {
+            close();
+            return;
+        }
+        const std::optional<QString> typedPassword =
+            mdPassword->isHidden() ? std::nullopt : std::optional<QString>(mdPassword->text());
+        const QString errorLogPath = ErrorLog::pathIn(FTableDir);
+        const InstallOutcome outcome =
+            m_install.run({m_context.programName, m_context.programFolder, errorLogPath}, typedPassword);
+        reportInstall(outcome, FSQLDir, errorLogPath, m_boxes);
+        if (m_install.stage() == InstallStage::Finished)
+            Button1->setText(InstallTexts::finish);
+        else if (m_install.stage() == InstallStage::Ended)
+            close();
     });
 }
 
 void TMainForm::ScriptBeforeExecute()
 {
     QApplication::setOverrideCursor(sqlWaitCursor());
-    FErrorLog.emplace();
-}
-
-void TMainForm::ScriptError(const Failure& exception)
-{
-    FErrorLog->addFailure(exception.message());
 }
 
 void TMainForm::ScriptAfterExecute()
 {
-    // The cursor comes back first, so it is back also when writing fails.
     QApplication::restoreOverrideCursor();
-    const ErrorLog log = std::move(*FErrorLog);
-    FErrorLog.reset();
-    if (!log.lines().isEmpty())
-        log.saveTo(ErrorLog::pathIn(FTableDir));
-}
-
-QString TMainForm::buttonCaption() const
-{
-    return Button1->text();
-}
-
-void TMainForm::setButtonCaption(const QString& caption)
-{
-    Button1->setText(caption);
-}
-
-bool TMainForm::passwordBoxVisible() const
-{
-    return !mdPassword->isHidden();
-}
-
-QString TMainForm::passwordText() const
-{
-    return mdPassword->text();
-}
-
-void TMainForm::closeWindow()
-{
-    close();
 }

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "firebird/FbConnection.h"
-#include "firebird/FbQuery.h"
-#include "firebird/FbScript.h"
-#include "firebird/FbTransaction.h"
-#include "update/ErrorLog.h"
-#include "update/InstallAction.h"
+#include "update/FeeScheduleInstall.h"
+#include "update/InstallTexts.h"
 
 #include <QWidget>
-#include <memory>
-#include <optional>
 
 class EtchedBevel;
 class MessageBoxes;
@@ -27,8 +21,10 @@ struct MainFormContext {
 };
 
 // The program's only window: instructions, the SYSDBA password box and the
-// one button that installs the fee schedule and then reads "Finish".
-class TMainForm : public QWidget, private InstallWindow {
+// one button that installs the fee schedule and then reads "Finish". Its
+// handlers only turn the install's events and outcome into cursor, boxes and
+// caption. The GUI thread's, like every widget.
+class TMainForm : public QWidget, public ScriptRunEvents {
     Q_OBJECT
 public:
     TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* parent = nullptr);
@@ -44,13 +40,6 @@ public:
     TNoFocusMemo* NoFocusMemo1;
     QPushButton* Button1;
 
-    // Data components, in the order they are created.
-    FbConnection Connection;
-    FbScript Script{Connection};
-    FbDriverLink FBDriverLink;
-    std::unique_ptr<FbQuery> Qry;
-    FbTransaction FDTransaction;
-
     const QString& sqlDir() const { return FSQLDir; }
     const QString& tableDir() const { return FTableDir; }
 
@@ -58,32 +47,25 @@ public:
 
     void Button1Click();
 
+    // ScriptRunEvents
+    void ScriptBeforeExecute() override;
+    void ScriptAfterExecute() override;
+
 protected:
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
-    void createDataComponents();
     void FormCreate();
-    void ScriptBeforeExecute();
-    void ScriptError(const Failure& exception);
-    void ScriptAfterExecute();
 
     // Runs a handler; an exception that escapes it goes to the standard error box.
     template <typename Handler>
     void guarded(Handler&& handler);
 
-    // InstallWindow
-    QString buttonCaption() const override;
-    void setButtonCaption(const QString& caption) override;
-    bool passwordBoxVisible() const override;
-    QString passwordText() const override;
-    void closeWindow() override;
-
     MainFormContext m_context;
     MessageBoxes& m_boxes;
-    std::optional<ErrorLog> FErrorLog;
+    FeeScheduleInstall m_install{*this};
     QString FSQLDir;
     QString FTableDir;
     bool m_textsFitted = false;

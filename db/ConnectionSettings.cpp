@@ -1,7 +1,7 @@
 #include "ConnectionSettings.h"
 
-#include "platform/AsciiText.h"
 #include "firebird/FbConnection.h"
+#include "platform/AsciiText.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SharedLibrary.h"
@@ -17,17 +17,19 @@ bool isFile(const QString& path)
     return QFileInfo(path).isFile();
 }
 
-void chooseLocalClientLibrary(const QString& programFolder, FbConnection& connection, FbDriverLink& driverLink)
+// LOCAL mode: a client library beside the program opens the database itself;
+// without one the server on this machine is asked.
+void chooseLocalClientLibrary(const QString& programFolder, ConnectionSettings& settings)
 {
     const ClientLibraryNames& names = clientLibraryNames();
     for (const QString& file : {names.embeddedFile, names.clientFile}) {
         if (isFile(programFolder + file)) {
-            driverLink.VendorLib = programFolder + file;
-            connection.Params().setValue(QStringLiteral("Server"), QString());
+            settings.vendorLib = programFolder + file;
+            settings.server.clear();
             return;
         }
     }
-    connection.Params().setValue(QStringLiteral("Server"), QStringLiteral("localhost"));
+    settings.server = QStringLiteral("localhost");
 }
 } // namespace
 
@@ -41,30 +43,34 @@ bool settingsFileExists(const QString& programFolder)
     return isFile(settingsFilePath(programFolder));
 }
 
-ConnectionSetup prepareConnection(const QString& programFolder, const QString& localAdminPassword,
-                                  FbConnection& connection, FbDriverLink& driverLink)
+ConnectionSettings readConnectionSettings(const QString& programFolder)
 {
-    const ProfileFile settings(settingsFilePath(programFolder));
+    const ProfileFile file(settingsFilePath(programFolder));
+    ConnectionSettings settings;
+    settings.server = file.readString(section, QStringLiteral("ServerName"), QStringLiteral("LOCALHOST"));
+    settings.database =
+        file.readString(section, QStringLiteral("Database"), QStringLiteral("C:\\Quenby\\Database\\Tarlow.fdb"));
+    settings.localMode = sameTextAscii(settings.server, QStringLiteral("LOCAL"));
+    if (settings.localMode)
+        chooseLocalClientLibrary(programFolder, settings);
+    settings.sqlDir = withTrailingSeparator(file.readString(section, QStringLiteral("ReportDir"),
+                                                            programFolder + QStringLiteral("Reports")))
+                      + QStringLiteral("SQL") + pathSeparator();
+    settings.tableDir = withTrailingSeparator(
+        file.readString(section, QStringLiteral("TableSQLDir"), programFolder + QStringLiteral("Tables")));
+    return settings;
+}
+
+void applyConnectionSettings(const ConnectionSettings& settings, const QString& password, FbConnection& connection,
+                             FbDriverLink& driverLink)
+{
     ParameterSet& params = connection.Params();
     connection.LoginPrompt = false;
     params.clear();
-    connection.setDriverName(QStringLiteral("FB"));
-    params.setValue(QStringLiteral("Server"),
-                    settings.readString(section, QStringLiteral("ServerName"), QStringLiteral("LOCALHOST")));
-    params.setValue(QStringLiteral("Database"), settings.readString(section, QStringLiteral("Database"),
-                                                                    QStringLiteral("C:\\Quenby\\Database\\Tarlow.fdb")));
+    connection.setDriverName(fbDriverId);
+    params.setValue(QStringLiteral("Server"), settings.server);
+    params.setValue(QStringLiteral("Database"), settings.database);
     params.setValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-
-    ConnectionSetup setup;
-    setup.localMode = sameTextAscii(params.value(QStringLiteral("Server")), QStringLiteral("LOCAL"));
-    if (setup.localMode) {
-        params.setValue(QStringLiteral("Password"), localAdminPassword);
-        chooseLocalClientLibrary(programFolder, connection, driverLink);
-    }
-    setup.sqlDir = withTrailingSeparator(settings.readString(section, QStringLiteral("ReportDir"),
-                                                             programFolder + QStringLiteral("Reports")))
-                   + QStringLiteral("SQL") + pathSeparator();
-    setup.tableDir = withTrailingSeparator(
-        settings.readString(section, QStringLiteral("TableSQLDir"), programFolder + QStringLiteral("Tables")));
-    return setup;
+    params.setValue(QStringLiteral("Password"), password);
+    driverLink.VendorLib = settings.vendorLib;
 }

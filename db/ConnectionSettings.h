@@ -7,18 +7,25 @@ class FbDriverLink;
 
 inline const QString settingsFileName = QStringLiteral("Firebird.ini");
 
-// What reading the settings decided, beyond the connection itself.
-struct ConnectionSetup {
+// Where the practice database is and how to reach it, as Firebird.ini beside
+// the program says, with its defaults.
+struct ConnectionSettings {
+    QString server;    // empty: the database is opened by the client library itself
+    QString database;
+    QString vendorLib; // the client library chosen beside the program; empty: the platform's names
     bool localMode = false; // the password box is hidden and not asked for
     QString sqlDir;         // where the script copy goes; ends in a separator
     QString tableDir;       // where the error log goes; ends in a separator
 };
 
-// Reads Firebird.ini in the program folder and prepares the connection without
-// opening it: the parameter set, login prompt off, LOCAL mode with its local
-// administrator password and client library choice, and the two folders.
-ConnectionSetup prepareConnection(const QString& programFolder, const QString& localAdminPassword,
-                                  FbConnection& connection, FbDriverLink& driverLink);
+// Reads Firebird.ini in the program folder; in LOCAL mode also chooses the
+// client library beside the program. Touches no connection.
+ConnectionSettings readConnectionSettings(const QString& programFolder);
+
+// Prepares the connection without opening it: the parameter set as SYSDBA with
+// the given password (empty: none), login prompt off, and the client library.
+void applyConnectionSettings(const ConnectionSettings& settings, const QString& password, FbConnection& connection,
+                             FbDriverLink& driverLink);
 
 // The settings file's path in the program folder, and whether a file is there.
 QString settingsFilePath(const QString& programFolder);

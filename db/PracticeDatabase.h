@@ -9,6 +9,7 @@ class FbQuery;
 namespace PracticeDatabase {
 inline const QString probeStatement = QStringLiteral("SELECT FIRST 1 * FROM ITEMS");
 inline const QString nonFollowUpColumn = QStringLiteral("NON_FOLLOW_UP_ITEM");
+// BOOLEANN is the practice database's own domain for its 'T'/'F' flag columns.
 inline const QString upgradeStatement = QStringLiteral("ALTER TABLE ITEMS ADD NON_FOLLOW_UP_ITEM BOOLEANN NOT NULL");
 
 // Probes ITEMS with the query and adds NON_FOLLOW_UP_ITEM only when it is missing.

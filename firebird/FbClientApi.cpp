@@ -35,6 +35,7 @@ FbClientApi resolveAll(const SharedLibrary& library)
     resolve(library, api.fetch, "isc_dsql_fetch");
     resolve(library, api.freeStatement, "isc_dsql_free_statement");
     resolve(library, api.interpret, "fb_interpret");
+    resolve(library, api.sqlcode, "isc_sqlcode");
     return api;
 }
 
@@ -82,8 +83,12 @@ const FbClientApi& FbClientApi::load(const QString& vendorLib)
 
 QString statusMessage(const FbClientApi& api, const ISC_STATUS* status)
 {
+    // Firebird's own texts fit in 1 KiB; a part that fills it (a long string
+    // argument) is read again with four times the room, up to 1 MiB.
+    constexpr size_t firstBufferSize = 1024;
+    constexpr size_t largestBufferSize = 1024 * 1024;
     QStringList parts;
-    std::vector<char> buffer(1024);
+    std::vector<char> buffer(firstBufferSize);
     const ISC_STATUS* cursor = status;
     for (;;) {
         const ISC_STATUS* before = cursor;
@@ -91,7 +96,7 @@ QString statusMessage(const FbClientApi& api, const ISC_STATUS* status)
         if (api.interpret(buffer.data(), unsigned(buffer.size()), &cursor) <= 0)
             break;
         const size_t length = qstrnlen(buffer.data(), buffer.size());
-        if (length + 1 >= buffer.size() && buffer.size() < 1024 * 1024) {
+        if (length + 1 >= buffer.size() && buffer.size() < largestBufferSize) {
             // The part may have been cut: read it again with room to spare.
             cursor = before;
             buffer.resize(buffer.size() * 4);
@@ -108,5 +113,5 @@ QString statusMessage(const FbClientApi& api, const ISC_STATUS* status)
 void checkStatus(const FbClientApi& api, const ISC_STATUS* status)
 {
     if (statusFailed(status))
-        throw Failure(statusMessage(api, status));
+        throw Failure(statusMessage(api, status), int(status[1]), int(api.sqlcode(status)));
 }

@@ -6,7 +6,8 @@
 
 // The Firebird client functions we use, resolved at run time from the library
 // a practice has (Firebird 2.5 to 5 all export this C API), so nothing links
-// against a particular client at build time.
+// against a particular client at build time. Any thread may use it: a loaded
+// table never changes, and loading is locked.
 struct FbClientApi {
     decltype(&isc_attach_database) attachDatabase;
     decltype(&isc_detach_database) detachDatabase;
@@ -21,14 +22,17 @@ struct FbClientApi {
     decltype(&isc_dsql_fetch) fetch;
     decltype(&isc_dsql_free_statement) freeStatement;
     decltype(&fb_interpret) interpret;
+    decltype(&isc_sqlcode) sqlcode;
 
     // Loads the client library: the file at vendorLib, or when that is empty
     // the platform's names in turn. Failures name the file and the reason.
     static const FbClientApi& load(const QString& vendorLib);
 };
 
-// The data-access layer's tag in front of every failure it reports.
-inline const QString fbFailureTag = QStringLiteral("[FireDAC][Phys][FB]");
+// The Firebird driver's ID, and the data-access layer's tag, which names it,
+// in front of every failure the layer reports.
+inline const QString fbDriverId = QStringLiteral("FB");
+inline const QString fbFailureTag = QStringLiteral("[FireDAC][Phys][") + fbDriverId + u']';
 
 // The failure held in a status vector: every part fb_interpret gives, without
 // its leading "-", joined by CR LF behind the tag.
@@ -39,5 +43,6 @@ inline bool statusFailed(const ISC_STATUS* status)
     return status[0] == 1 && status[1] != 0;
 }
 
-// Throws a Failure with statusMessage() when the status holds an error.
+// Throws a Failure with statusMessage(), the first error code and the SQLCODE
+// when the status holds an error.
 void checkStatus(const FbClientApi& api, const ISC_STATUS* status);

@@ -1,7 +1,6 @@
 #include "FbConnection.h"
 
 #include "platform/Failure.h"
-#include "FbTransaction.h"
 
 namespace {
 void appendDpbText(QByteArray& dpb, char tag, const QString& text)
@@ -20,19 +19,6 @@ FbConnection::~FbConnection()
         ISC_STATUS_ARRAY status;
         m_api->detachDatabase(status, &m_db);
     }
-}
-
-void FbConnection::useComponents(FbDriverLink& link, FbTransaction& transaction)
-{
-    m_driverLink = &link;
-    m_transaction = &transaction;
-    transaction.setConnection(this);
-}
-
-FbTransaction& FbConnection::transaction() const
-{
-    Q_ASSERT(m_transaction);
-    return *m_transaction;
 }
 
 QString FbConnection::attachString() const
@@ -61,8 +47,11 @@ void FbConnection::connect()
 {
     if (LoginPrompt)
         throw Failure(fbFailureTag + QStringLiteral("No login dialog is available; switch the login prompt off"));
-    // The client library is chosen once, when the first connection opens.
-    m_api = &FbClientApi::load(m_driverLink ? m_driverLink->VendorLib : QString());
+    const QString driverId = m_params.value(QStringLiteral("DriverID"));
+    if (driverId.compare(fbDriverId, Qt::CaseInsensitive) != 0)
+        throw Failure(fbFailureTag + QStringLiteral("The driver \"%1\" is not Firebird's (%2)").arg(driverId, fbDriverId));
+    // The library may differ from one opening to the next; each file is loaded once.
+    m_api = &FbClientApi::load(m_driverLink.VendorLib);
 
     QByteArray dpb(1, char(isc_dpb_version1));
     appendDpbText(dpb, char(isc_dpb_user_name), m_params.value(QStringLiteral("User_Name")));
@@ -85,15 +74,15 @@ void FbConnection::disconnect()
     m_db = 0;
 }
 
-void FbConnection::executeImmediate(isc_tr_handle* transaction, const QString& sql)
+void FbConnection::executeImmediate(FbTransaction& transaction, const QString& sql)
 {
     const QByteArray text = sql.toLocal8Bit();
     ISC_STATUS_ARRAY status;
-    api().executeImmediate(status, &m_db, transaction, 0, text.constData(), fbSqlDialect, nullptr);
+    api().executeImmediate(status, &m_db, transaction.handle(), 0, text.constData(), fbSqlDialect, nullptr);
     checkStatus(api(), status);
 }
 
 void FbConnection::ExecSQL(const QString& sql)
 {
-    transaction().autoCommitted([&](isc_tr_handle* tr) { executeImmediate(tr, sql); });
+    m_transaction.autoCommitted([&] { executeImmediate(m_transaction, sql); });
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "FbClientApi.h"
+#include "FbTransaction.h"
 #include "ParameterSet.h"
 
 #include <QString>
 
-class FbTransaction;
-
-// Which client library the Firebird driver loads. Read at the first connect.
+// Which client library the Firebird driver loads: a file, or when empty the
+// platform's library names. Read each time a connection opens.
 class FbDriverLink {
 public:
     QString VendorLib;
@@ -15,10 +15,12 @@ public:
 
 // A connection to one Firebird database, configured by its parameter set
 // (DriverID, Server, Database, User_Name, Password). It never asks for a login
-// interactively; the parameter set alone supplies the credentials.
+// interactively; the parameter set alone supplies the credentials. It owns its
+// auto-commit transaction. One thread at a time: the connection, its
+// transaction and the queries and scripts on it belong to the thread using it.
 class FbConnection {
 public:
-    FbConnection() = default;
+    explicit FbConnection(FbDriverLink& driverLink) : m_driverLink(driverLink) {}
     ~FbConnection();
     FbConnection(const FbConnection&) = delete;
     FbConnection& operator=(const FbConnection&) = delete;
@@ -28,14 +30,13 @@ public:
     void setDriverName(const QString& driverId) { m_params.setValue(QStringLiteral("DriverID"), driverId); }
 
     bool LoginPrompt = true;
-    // The driver link it loads its client library through, and the transaction
-    // its statements run in (which works on this connection in turn).
-    void useComponents(FbDriverLink& link, FbTransaction& transaction);
-    FbTransaction& transaction() const;
+    FbTransaction& transaction() { return m_transaction; }
 
     // "Server:Database", or the database path alone for a local attachment.
     QString attachString() const;
 
+    // Open means attached to the database: setting it loads the driver link's
+    // client library and attaches; clearing it detaches.
     bool connected() const { return m_db != 0; }
     void setConnected(bool value);
 
@@ -45,17 +46,17 @@ public:
     // For the transaction, query and script that work on this connection.
     const FbClientApi& api() const;
     isc_db_handle* handle() { return &m_db; }
-    void executeImmediate(isc_tr_handle* transaction, const QString& sql);
+    void executeImmediate(FbTransaction& transaction, const QString& sql);
 
 private:
     void connect();
     void disconnect();
 
     ParameterSet m_params;
-    FbDriverLink* m_driverLink = nullptr;
-    FbTransaction* m_transaction = nullptr;
+    FbDriverLink& m_driverLink;
     const FbClientApi* m_api = nullptr;
     isc_db_handle m_db = 0;
+    FbTransaction m_transaction{*this};
 };
 
 // The SQL dialect every statement is prepared in.

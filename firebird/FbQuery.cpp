@@ -2,13 +2,19 @@
 
 #include "platform/Failure.h"
 #include "FbConnection.h"
-#include "FbTransaction.h"
 #include "platform/TextIndex.h"
 
 #include <cstring>
 #include <memory>
 
 namespace {
+// Room for this many columns at the first description; a wider result is
+// described again into room for all of its columns.
+constexpr short columnsDescribedFirst = 20;
+// The argument the describe, execute and fetch calls take is the layout version
+// of the XSQLDA they are given, not the SQL dialect that prepare takes.
+constexpr unsigned short xsqldaVersion = SQLDA_VERSION1;
+
 // Output descriptors with a buffer for every column, so rows can be fetched.
 class OutputArea {
 public:
@@ -19,7 +25,7 @@ public:
     void resize(short columns)
     {
         m_descriptor.assign(XSQLDA_LENGTH(std::max<short>(columns, 1)), 0);
-        get()->version = SQLDA_VERSION1;
+        get()->version = xsqldaVersion;
         get()->sqln = std::max<short>(columns, 1);
     }
 
@@ -98,16 +104,18 @@ void FbQuery::Open()
     m_fieldNames.clear();
     m_firstRowIntegers.clear();
     const FbClientApi& api = m_connection.api();
-    m_connection.transaction().autoCommitted([&](isc_tr_handle* tr) {
+    FbTransaction& transaction = m_connection.transaction();
+    transaction.autoCommitted([&] {
+        isc_tr_handle* tr = transaction.handle();
         Statement statement(api, m_connection.handle());
         ISC_STATUS_ARRAY status;
-        OutputArea output(20);
+        OutputArea output(columnsDescribedFirst);
         const QByteArray text = SQL.toLocal8Bit();
         api.prepare(status, tr, statement.handle(), 0, text.constData(), fbSqlDialect, output.get());
         checkStatus(api, status);
         if (output.get()->sqld > output.get()->sqln) {
             output.resize(output.get()->sqld);
-            api.describe(status, statement.handle(), SQL_DIALECT_V6, output.get());
+            api.describe(status, statement.handle(), xsqldaVersion, output.get());
             checkStatus(api, status);
         }
         for (short i = 0; i < output.get()->sqld; ++i) {
@@ -115,11 +123,11 @@ void FbQuery::Open()
             m_fieldNames << QString::fromLocal8Bit(var.aliasname, var.aliasname_length);
         }
         output.bindBuffers();
-        api.execute(status, tr, statement.handle(), SQL_DIALECT_V6, nullptr);
+        api.execute(status, tr, statement.handle(), xsqldaVersion, nullptr);
         checkStatus(api, status);
         // Read to the end so the statement is finished before its transaction ends.
         ISC_STATUS fetched = 0;
-        while ((fetched = api.fetch(status, statement.handle(), SQL_DIALECT_V6, output.get())) == 0) {
+        while ((fetched = api.fetch(status, statement.handle(), xsqldaVersion, output.get())) == 0) {
             if (m_firstRowIntegers.empty()) {
                 for (short i = 0; i < output.get()->sqld; ++i)
                     m_firstRowIntegers.push_back(output.integerAt(i));

@@ -10,7 +10,7 @@ class FbConnection;
 // A forward-only query: opening it runs the statement in an automatically
 // committed transaction, reads the result to its end without keeping rows, and
 // remembers the result's column names, which are known even for no rows, and
-// the first row's integer values.
+// the first row's integer values. Used on its connection's thread only.
 class FbQuery {
 public:
     explicit FbQuery(FbConnection& connection) : m_connection(connection) {}

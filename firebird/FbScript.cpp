@@ -2,7 +2,6 @@
 
 #include "platform/Failure.h"
 #include "FbConnection.h"
-#include "FbTransaction.h"
 #include "ScriptSplitter.h"
 
 QString FbScript::text() const
@@ -41,22 +40,24 @@ bool FbScript::ExecuteAll()
         const QStringList statements = splitStatements(text());
         m_statements = int(statements.size());
         for (const QString& statement : statements)
-            executeStatement(statement);
+            executeStatement(m_finished + 1, statement);
     });
     return m_errors == 0;
 }
 
-void FbScript::executeStatement(const QString& statement)
+void FbScript::executeStatement(int number, const QString& statement)
 {
     FbTransaction& transaction = m_connection.transaction();
     // A transaction that cannot even start is the run's failure, not the statement's.
     transaction.start();
+    const FbTransaction::RollbackUnlessCommitted guard(transaction);
     try {
-        m_connection.executeImmediate(transaction.handle(), statement);
+        m_connection.executeImmediate(transaction, statement);
         transaction.commit();
     } catch (const Failure& failure) {
+        // The event first, then the rollback, then the count.
         if (OnError)
-            OnError(failure);
+            OnError(StatementFailure{failure, number, statement});
         transaction.rollback();
         ++m_errors;
     }

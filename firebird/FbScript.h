@@ -6,19 +6,27 @@
 class FbConnection;
 class Failure;
 
+// What the error event tells of a failing statement.
+struct StatementFailure {
+    const Failure& failure;
+    int number;        // counted from 1, in text order
+    QString statement; // as sent
+};
+
 // Runs a script of SQL statements one at a time, each in an automatically
 // committed transaction. A failing statement fires OnError, is rolled back and
 // counted, and the run goes on. Every run is framed by BeforeExecute and
-// AfterExecute, the latter also when the run ends by a failure.
+// AfterExecute, the latter also when the run ends by a failure. Used on its
+// connection's thread only.
 class FbScript {
 public:
-    explicit FbScript(FbConnection& connection) : m_connection(connection) {}
+    FbScript(FbConnection& connection, QStringList sql) : SQL(std::move(sql)), m_connection(connection) {}
 
-    QStringList SQL;              // the script's lines
-    QString text() const;         // the lines joined by CR LF, none after the last
+    const QStringList SQL;    // the script's lines
+    QString text() const;     // the lines joined by CR LF, none after the last
 
     std::function<void()> BeforeExecute;
-    std::function<void(const Failure&)> OnError;
+    std::function<void(const StatementFailure&)> OnError;
     std::function<void()> AfterExecute;
 
     // Divides the script into statements without sending anything.
@@ -36,7 +44,7 @@ public:
 private:
     template <typename Body>
     void run(Body&& body);
-    void executeStatement(const QString& statement);
+    void executeStatement(int number, const QString& statement);
 
     FbConnection& m_connection;
     int m_errors = 0;

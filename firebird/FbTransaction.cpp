@@ -9,27 +9,30 @@ const char transactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_n
 
 void FbTransaction::start()
 {
-    const FbClientApi& api = m_connection->api();
+    const FbClientApi& api = m_connection.api();
     ISC_STATUS_ARRAY status;
-    m_handle = 0;
-    api.startTransaction(status, &m_handle, 1, m_connection->handle(), short(sizeof transactionParameters),
+    isc_tr_handle handle = 0;
+    api.startTransaction(status, &handle, 1, m_connection.handle(), short(sizeof transactionParameters),
                          transactionParameters);
     checkStatus(api, status);
+    m_handle = handle;
 }
 
 void FbTransaction::commit()
 {
-    const FbClientApi& api = m_connection->api();
+    const FbClientApi& api = m_connection.api();
     ISC_STATUS_ARRAY status;
     api.commitTransaction(status, &m_handle);
     checkStatus(api, status);
+    m_handle = 0;
 }
 
-void FbTransaction::rollback()
+void FbTransaction::rollback() noexcept
 {
     if (!m_handle)
         return;
     ISC_STATUS_ARRAY status;
-    m_connection->api().rollbackTransaction(status, &m_handle);
+    m_connection.api().rollbackTransaction(status, &m_handle);
+    // A transaction whose connection is gone ended with it.
     m_handle = 0;
 }

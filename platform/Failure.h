@@ -5,15 +5,24 @@
 
 // Every failure the program reports is one of these: it carries the exact text
 // that reaches the user, so message boxes and the error log never rephrase it.
+// A failure the database reported also keeps its codes, so that code can decide
+// on them instead of on the wording.
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit Failure(const QString& message, int errorCode = 0, int sqlCode = 0)
+        : std::runtime_error(message.toStdString()), m_message(message), m_errorCode(errorCode), m_sqlCode(sqlCode)
+    {
+    }
 
     const QString& message() const noexcept { return m_message; }
+    // Firebird's error code (the isc_... constants of iberror.h) and SQLCODE; 0 when not from the database.
+    int errorCode() const noexcept { return m_errorCode; }
+    int sqlCode() const noexcept { return m_sqlCode; }
 
 private:
     QString m_message;
+    int m_errorCode;
+    int m_sqlCode;
 };
 
 // The text to show for any exception: a Failure's own text, else what() as given.

@@ -12,7 +12,6 @@ public:
 
     void addFailure(const QString& message);
     const QStringList& lines() const { return m_lines; }
-    int failureCount() const { return int(m_lines.size() / 2); }
 
     // Every line ends with CR LF in the file, the last one too; the line breaks
     // inside a line (the entry's bare CRs, the server's CR LF pairs) stay as they are.

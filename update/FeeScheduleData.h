@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 // The Hearing Services Program fee schedule taking effect on 1 July 2026, as
 // data. Amounts are kept as the exact decimal literals the script writes.
@@ -31,6 +33,24 @@ inline constexpr std::array<std::string_view, 13> itemFlagColumns = {
     "BINAURAL_ITEM", "FITTING_ITEM", "MANUAL_ITEM", "MAINTENANCE_ITEM", "NON_FOLLOW_UP_ITEM",
     "REHAB_ITEM", "REPLACEMENT_ITEM", "REPROGRAM_ITEM", "RELOCATION_ITEM", "RESET_MAINTENANCE_ITEM",
     "RETURN_ITEM", "SPARE_ITEM", "TEST_ITEM"};
+
+// Flag bit n is column n: the script and the tests read the bits in column order.
+constexpr bool flagBitsFollowTheColumns()
+{
+    constexpr std::array<std::pair<ItemFlag, std::string_view>, 13> named = {{
+        {BinauralItem, "BINAURAL_ITEM"}, {FittingItem, "FITTING_ITEM"}, {ManualItem, "MANUAL_ITEM"},
+        {MaintenanceItem, "MAINTENANCE_ITEM"}, {NonFollowUpItem, "NON_FOLLOW_UP_ITEM"}, {RehabItem, "REHAB_ITEM"},
+        {ReplacementItem, "REPLACEMENT_ITEM"}, {ReprogramItem, "REPROGRAM_ITEM"}, {RelocationItem, "RELOCATION_ITEM"},
+        {ResetMaintenanceItem, "RESET_MAINTENANCE_ITEM"}, {ReturnItem, "RETURN_ITEM"}, {SpareItem, "SPARE_ITEM"},
+        {TestItem, "TEST_ITEM"}}};
+    for (const auto& [flag, column] : named) {
+        const unsigned bit = unsigned(std::countr_zero(unsigned(flag)));
+        if (std::popcount(unsigned(flag)) != 1 || bit >= itemFlagColumns.size() || itemFlagColumns[bit] != column)
+            return false;
+    }
+    return true;
+}
+static_assert(flagBitsFollowTheColumns());
 
 struct ItemRow {
     const char* item;

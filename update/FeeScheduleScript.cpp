@@ -26,63 +26,78 @@ QString flag(bool on)
     return on ? QStringLiteral("'T'") : QStringLiteral("'F'");
 }
 
-// The columns and values every row shares ahead of and behind its own.
-QString insert(const QString& table, const QStringList& columns, const QStringList& values)
+// The values every row shares ahead of and behind its own.
+QString insert(const ScheduleTable& table, const QStringList& values)
 {
-    return QStringLiteral("INSERT INTO %1 (SCHEDULE_DATE, %2, IS_ACTIVE, TAG) VALUES ('%3', %4, 'T', Null);")
-        .arg(table, columns.join(QStringLiteral(", ")), date(), values.join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES ('%3', %4, 'T', Null);")
+        .arg(table.name, table.columns.join(QStringLiteral(", ")), date(), values.join(QStringLiteral(", ")));
 }
 
 QStringList sectionHead(const QString& table)
 {
-    return {QStringLiteral("DELETE FROM %1 WHERE SCHEDULE_DATE = '%2';")
-                .arg(table, date()),
+    return {QStringLiteral("DELETE FROM %1 WHERE SCHEDULE_DATE = '%2';").arg(table, date()),
             QStringLiteral("UPDATE %1 SET IS_ACTIVE = 'F';").arg(table)};
 }
 
-QStringList itemsSection()
+QStringList withSharedColumns(const QStringList& own)
+{
+    return QStringList{QStringLiteral("SCHEDULE_DATE")} << own << QStringLiteral("IS_ACTIVE") << QStringLiteral("TAG");
+}
+
+QStringList itemColumns()
 {
     QStringList columns{QStringLiteral("ITEM"), QStringLiteral("DESCRIPTION"), QStringLiteral("ITEM_AMOUNT"),
                         QStringLiteral("ITEM_TAXABLE_AMOUNT"), QStringLiteral("ITEM_TAX"), QStringLiteral("ITEM_TOTAL"),
                         QStringLiteral("TAX_RATE")};
     for (std::string_view column : itemFlagColumns)
-        columns << QString::fromLatin1(column.data(), column.size());
+        columns << QString::fromLatin1(column.data(), TextIndex(column.size()));
+    return withSharedColumns(columns);
+}
 
-    QStringList lines = sectionHead(QStringLiteral("ITEMS"));
+QStringList itemsSection(const ScheduleTable& table)
+{
+    QStringList lines = sectionHead(table.name);
     for (const ItemRow& row : items) {
         QStringList values{text(row.item), text(row.description), number(row.amount), number(row.taxableAmount),
                            number(row.tax), number(row.total), number(row.taxRate)};
         for (size_t bit = 0; bit < itemFlagColumns.size(); ++bit)
             values << flag(row.flags & (1u << bit));
-        lines << insert(QStringLiteral("ITEMS"), columns, values);
+        lines << insert(table, values);
     }
     return lines;
 }
 
-QStringList tiersSection()
+QStringList tiersSection(const ScheduleTable& table)
 {
-    const QStringList columns{QStringLiteral("TIER"), QStringLiteral("DESCRIPTION"), QStringLiteral("TIER_AMOUNT"),
-                              QStringLiteral("TIER_TAX")};
-    QStringList lines = sectionHead(QStringLiteral("TIERS"));
+    QStringList lines = sectionHead(table.name);
     for (const TierRow& row : tiers)
-        lines << insert(QStringLiteral("TIERS"), columns,
-                        {text(row.tier), text(row.description), number(row.amount), number(row.tax)});
+        lines << insert(table, {text(row.tier), text(row.description), number(row.amount), number(row.tax)});
     return lines;
 }
 
-QStringList feesSection()
+QStringList feesSection(const ScheduleTable& table)
 {
-    const QStringList columns{QStringLiteral("FEE"), QStringLiteral("DESCRIPTION"), QStringLiteral("FEE_AMOUNT"),
-                              QStringLiteral("FEE_TAXABLE_AMOUNT"), QStringLiteral("FEE_TAX"),
-                              QStringLiteral("FEE_TOTAL")};
-    QStringList lines = sectionHead(QStringLiteral("HSP_FEES"));
+    QStringList lines = sectionHead(table.name);
     for (const FeeRow& row : fees)
-        lines << insert(QStringLiteral("HSP_FEES"), columns,
-                        {text(row.fee), text(row.description), number(row.amount), number(row.taxableAmount),
-                         number(row.tax), number(row.total)});
+        lines << insert(table, {text(row.fee), text(row.description), number(row.amount), number(row.taxableAmount),
+                                number(row.tax), number(row.total)});
     return lines;
 }
 } // namespace
+
+const std::array<ScheduleTable, 3>& scheduleTables()
+{
+    static const std::array<ScheduleTable, 3> tables{{
+        {QStringLiteral("ITEMS"), itemColumns()},
+        {QStringLiteral("TIERS"), withSharedColumns({QStringLiteral("TIER"), QStringLiteral("DESCRIPTION"),
+                                                     QStringLiteral("TIER_AMOUNT"), QStringLiteral("TIER_TAX")})},
+        {QStringLiteral("HSP_FEES"),
+         withSharedColumns({QStringLiteral("FEE"), QStringLiteral("DESCRIPTION"), QStringLiteral("FEE_AMOUNT"),
+                            QStringLiteral("FEE_TAXABLE_AMOUNT"), QStringLiteral("FEE_TAX"),
+                            QStringLiteral("FEE_TOTAL")})},
+    }};
+    return tables;
+}
 
 QStringList scriptLines()
 {
@@ -100,7 +115,8 @@ QStringList scriptLines()
         QStringLiteral("*/"),
         QString(),
     };
-    lines << itemsSection() << QString() << tiersSection() << QString() << feesSection();
+    const auto& [itemsTable, tiersTable, feesTable] = scheduleTables();
+    lines << itemsSection(itemsTable) << QString() << tiersSection(tiersTable) << QString() << feesSection(feesTable);
     return lines;
 }
 

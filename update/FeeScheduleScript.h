@@ -2,13 +2,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace FeeSchedule {
-// The update script's 76 lines: for ITEMS, TIERS and HSP_FEES in turn, delete
-// the rows of this schedule date, mark every row inactive, insert the schedule.
+// The update script's lines: for ITEMS, TIERS and HSP_FEES in turn, delete the
+// rows of this schedule date, mark every row inactive, insert the schedule.
 QStringList scriptLines();
 
+inline constexpr int scriptLineCount = 76;
+inline constexpr int scriptTextLength = 28029; // the lines joined by CR LF
 inline constexpr int statementCount = 64;
+
+// A table the schedule fills, with every column its rows are inserted with, in order.
+struct ScheduleTable {
+    QString name;
+    QStringList columns;
+};
+const std::array<ScheduleTable, 3>& scheduleTables(); // ITEMS, TIERS, HSP_FEES
 
 // The copy on disk that practices can apply by hand from inside Tarlow.
 inline const QString scriptCopyFileName = QStringLiteral("HSPFEE26.sql");

@@ -56,6 +56,7 @@ static struct {
     fb_status (*dsql_fetch)(fb_status*, fb_handle*, unsigned short, const void*);
     fb_status (*dsql_free_statement)(fb_status*, fb_handle*, unsigned short);
     int (*interpret)(char*, unsigned int, const fb_status**);
+    int (*sqlcode)(const fb_status*);
 } linux_fb;
 
 static BOOL load_linux_client(void)
@@ -88,6 +89,7 @@ static BOOL load_linux_client(void)
     RESOLVE(dsql_fetch, "isc_dsql_fetch")
     RESOLVE(dsql_free_statement, "isc_dsql_free_statement")
     RESOLVE(interpret, "fb_interpret")
+    RESOLVE(sqlcode, "isc_sqlcode")
 #undef RESOLVE
     return TRUE;
 }
@@ -352,4 +354,10 @@ fb_status WINAPI fbbridge_dsql_free_statement(fb_status* status, fb_handle* stmt
 int WINAPI fbbridge_interpret(char* buffer, unsigned int size, const fb_status** cursor)
 {
     return linux_fb.interpret(buffer, size, cursor);
+}
+
+/* ISC_LONG is 32 bits on both sides. */
+int WINAPI fbbridge_sqlcode(const fb_status* status)
+{
+    return linux_fb.sqlcode(status);
 }

@@ -1,0 +1,106 @@
+#include "FeeScheduleInstall.h"
+
+#include "FeeScheduleScript.h"
+#include "InstallTexts.h"
+#include "db/ConnectionSettings.h"
+#include "db/InstallerCopies.h"
+#include "db/PracticeDatabase.h"
+#include "platform/Failure.h"
+
+FeeScheduleInstall::FeeScheduleInstall(ScriptRunEvents& events)
+    : Script(Connection, FeeSchedule::scriptLines()), m_events(events)
+{
+    Script.BeforeExecute = [this] { runStarting(); };
+    Script.OnError = [this](const StatementFailure& failure) { statementFailed(failure); };
+    Script.AfterExecute = [this] { runEnded(); };
+}
+
+namespace {
+InstallOutcome refused(const QString& reason)
+{
+    InstallOutcome outcome;
+    outcome.kind = InstallOutcome::Kind::Refused;
+    outcome.reason = reason;
+    return outcome;
+}
+} // namespace
+
+InstallOutcome FeeScheduleInstall::run(const InstallPlace& place, const std::optional<QString>& typedPassword)
+{
+    Q_ASSERT(m_stage == InstallStage::Ready);
+    if (!settingsFileExists(place.programFolder))
+        return refused(InstallTexts::settingsMissing);
+    if (typedPassword) {
+        if (typedPassword->isEmpty())
+            return refused(InstallTexts::passwordMissing);
+        Connection.Params().setValue(QStringLiteral("Password"), *typedPassword);
+    }
+    m_stage = InstallStage::Installing;
+    m_errorLogPath = place.errorLogPath;
+    InstallOutcome outcome;
+    try {
+        Connection.setConnected(true);
+        refuseWhileAnotherCopyInstalls(place.programName);
+        probeAndUpgrade();
+        Script.ValidateAll();
+        execute(outcome);
+        Connection.setConnected(false);
+        m_stage = InstallStage::Finished;
+    } catch (const std::exception& e) {
+        outcome.kind = InstallOutcome::Kind::Failed;
+        outcome.reason = messageOf(e);
+        m_stage = InstallStage::Ended;
+    }
+    return outcome;
+}
+
+void FeeScheduleInstall::refuseWhileAnotherCopyInstalls(const QString& programName)
+{
+    FbQuery query(Connection);
+    if (InstallerCopies::olderCopyAttached(query, programName))
+        throw Failure(InstallTexts::anotherCopyInstalling);
+}
+
+void FeeScheduleInstall::probeAndUpgrade()
+{
+    // The probe query goes whether the probe succeeds or not: it is never needed again.
+    const std::unique_ptr<FbQuery> probe = std::move(Qry);
+    PracticeDatabase::ensureNonFollowUpColumn(Connection, *probe);
+}
+
+// Statements that succeeded stay, so a run that stopped partway, or whose log
+// could not be written, is a partial install, not a failed one.
+void FeeScheduleInstall::execute(InstallOutcome& outcome)
+{
+    try {
+        Script.ExecuteAll();
+    } catch (const std::exception& e) {
+        outcome.runFailure = messageOf(e);
+    }
+    outcome.statements = Script.statementCount();
+    outcome.finished = Script.finishedCount();
+    outcome.failed = Script.TotalErrors();
+    if (outcome.failed > 0 || outcome.finished < outcome.statements)
+        outcome.kind = InstallOutcome::Kind::PartlyInstalled;
+}
+
+void FeeScheduleInstall::runStarting()
+{
+    m_errorLog.emplace();
+    m_events.ScriptBeforeExecute();
+}
+
+void FeeScheduleInstall::statementFailed(const StatementFailure& failure)
+{
+    m_errorLog->addFailure(failure.failure.message());
+    m_events.ScriptError(failure);
+}
+
+void FeeScheduleInstall::runEnded()
+{
+    const ErrorLog log = std::move(*m_errorLog);
+    m_errorLog.reset();
+    m_events.ScriptAfterExecute();
+    if (!log.lines().isEmpty())
+        log.saveTo(m_errorLogPath);
+}
