@@ -5,6 +5,7 @@
 #include "platform/SharedLibrary.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,120 +25,106 @@ TEST(ParameterSet, KeepsOrderMatchesNamesIgnoringCaseAndRemovesOnEmpty)
     EXPECT_EQ(set.toStringList(), QStringList({"DriverID=FB", "Database=d"}));
 }
 
-struct Prepared {
-    ConnectionSetup setup;
-    QStringList params;
-    QString vendorLib;
-    QString attachString;
-    bool loginPrompt;
-};
-
-Prepared prepare(const TempFolder& folder, const QByteArray& ini, const QString& localPassword = QStringLiteral("pw"))
+// The settings in one line, with the folders relative to the program folder.
+std::string shape(const ConnectionSettings& s, const QString& programFolder)
 {
-    if (!ini.isNull())
-        folder.write(QStringLiteral("Firebird.ini"), ini);
-    FbConnection connection;
-    FbDriverLink link;
-    connection.Params().setValue(QStringLiteral("Role"), QStringLiteral("left over"));
-    const ConnectionSetup setup = prepareConnection(folder.path(), localPassword, connection, link);
-    return {setup, connection.Params().toStringList(), link.VendorLib, connection.attachString(),
-            connection.LoginPrompt};
+    auto relative = [&](QString path) { return path.replace(programFolder, QStringLiteral("<program>/")); };
+    return QStringLiteral("server=[%1] database=[%2] lib=[%3] local=%4 sql=[%5] tables=[%6]")
+        .arg(s.server, s.database, relative(s.vendorLib), QString::number(s.localMode), relative(s.sqlDir),
+             relative(s.tableDir))
+        .toStdString();
 }
 
-TEST(ConnectionSettings, NoSettingsFileGivesTheDefaults)
-{
-    TempFolder folder;
-    const Prepared p = prepare(folder, QByteArray());
-    EXPECT_EQ(p.params, QStringList({"DriverID=FB", "Server=LOCALHOST", "Database=C:\\Quenby\\Database\\Tarlow.fdb",
-                                     "User_Name=SYSDBA"}));
-    EXPECT_FALSE(p.setup.localMode);
-    EXPECT_FALSE(p.loginPrompt);
-    EXPECT_EQ(p.setup.sqlDir, folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator());
-    EXPECT_EQ(p.setup.tableDir, folder.path() + "Tables" + pathSeparator());
-    EXPECT_EQ(p.attachString, QStringLiteral("LOCALHOST:C:\\Quenby\\Database\\Tarlow.fdb"));
-}
-
-TEST(ConnectionSettings, ServerAndDatabaseReachTheAttachString)
-{
-    TempFolder folder;
-    EXPECT_EQ(prepare(folder, "[Connection]\nServerName=myhost/3051\nDatabase=/data/t.fdb\n").attachString,
-              QStringLiteral("myhost/3051:/data/t.fdb"));
-    const Prepared noServer = prepare(folder, "[Connection]\nServerName=\nDatabase=/data/t.fdb\n");
-    EXPECT_EQ(noServer.attachString, QStringLiteral("/data/t.fdb"));
-    EXPECT_FALSE(noServer.setup.localMode);
-    EXPECT_EQ(prepare(folder, "[Connection]\nDatabase=\n").params,
-              QStringList({"DriverID=FB", "Server=LOCALHOST", "User_Name=SYSDBA"}));
-}
-
-TEST(ConnectionSettings, LocalModeIsTheServerNameLocalInAnyCase)
-{
-    struct Case {
-        QByteArray serverLine;
-        bool local;
-    };
-    for (const Case& c : {Case{"ServerName=local", true}, Case{"ServerName=Local", true},
-                          Case{"ServerName= \"LOCAL\" ", true}, Case{"ServerName=LOCALHOST", false},
-                          Case{"ServerName=localhost", false}, Case{"Database=x", false}}) {
-        TempFolder folder;
-        const Prepared p = prepare(folder, "[Connection]\n" + c.serverLine + "\n");
-        EXPECT_EQ(p.setup.localMode, c.local) << c.serverLine.constData();
-        EXPECT_EQ(p.params.contains(QStringLiteral("Password=pw")), c.local) << c.serverLine.constData();
-    }
-}
-
-TEST(ConnectionSettings, LocalModeChoosesTheClientLibraryBesideTheProgram)
+TEST(ConnectionSettings, AreReadFromTheFileWithTheirDefaults)
 {
     const ClientLibraryNames& names = clientLibraryNames();
+    const QString sep = pathSeparator();
+    const QString programSql = "<program>/Reports" + sep + "SQL" + sep;
+    const QString programTables = "<program>/Tables" + sep;
     const QByteArray local = "[Connection]\nServerName=LOCAL\nDatabase=/data/t.fdb\n";
-    {
+    const auto file = [](const QString& name) { return [name](const TempFolder& f) { f.write(name, "lib"); }; };
+    const struct {
+        const char* what;
+        QByteArray ini; // null: no file at all
+        std::function<void(const TempFolder&)> besideProgram;
+        QString expected;
+    } cases[] = {
+        {"no settings file", QByteArray(), nullptr,
+         "server=[LOCALHOST] database=[C:\\Quenby\\Database\\Tarlow.fdb] lib=[] local=0 sql=[" + programSql
+             + "] tables=[" + programTables + "]"},
+        {"a server and a database", "[Connection]\nServerName=myhost/3051\nDatabase=/data/t.fdb\n", nullptr,
+         "server=[myhost/3051] database=[/data/t.fdb] lib=[] local=0 sql=[" + programSql + "] tables=[" + programTables
+             + "]"},
+        {"empty values", "[Connection]\nServerName=\nDatabase=\nReportDir=\nTableSQLDir=\n", nullptr,
+         "server=[] database=[] lib=[] local=0 sql=[" + sep + "SQL" + sep + "] tables=[" + sep + "]"},
+        {"folders with and without their separator",
+         "[Connection]\nReportDir=/x/Reports" + sep.toLatin1() + "\nTableSQLDir=/x/Tables\n", nullptr,
+         "server=[LOCALHOST] database=[C:\\Quenby\\Database\\Tarlow.fdb] lib=[] local=0 sql=[/x/Reports" + sep + "SQL"
+             + sep + "] tables=[/x/Tables" + sep + "]"},
+        {"LOCAL in another case, quoted", "[Connection]\nServerName= \"Local\" \nDatabase=/data/t.fdb\n", nullptr,
+         "server=[localhost] database=[/data/t.fdb] lib=[] local=1 sql=[" + programSql + "] tables=[" + programTables
+             + "]"},
+        {"LOCALHOST is no LOCAL", "[Connection]\nServerName=localhost\n", nullptr,
+         "server=[localhost] database=[C:\\Quenby\\Database\\Tarlow.fdb] lib=[] local=0 sql=[" + programSql
+             + "] tables=[" + programTables + "]"},
+        {"LOCAL with both libraries beside the program", local,
+         [&](const TempFolder& f) {
+             f.write(names.embeddedFile, "lib");
+             f.write(names.clientFile, "lib");
+         },
+         "server=[] database=[/data/t.fdb] lib=[<program>/" + names.embeddedFile + "] local=1 sql=[" + programSql
+             + "] tables=[" + programTables + "]"},
+        {"LOCAL with a folder at the embedded library's name", local,
+         [&](const TempFolder& f) {
+             f.mkdir(names.embeddedFile);
+             f.write(names.clientFile, "lib");
+         },
+         "server=[] database=[/data/t.fdb] lib=[<program>/" + names.clientFile + "] local=1 sql=[" + programSql
+             + "] tables=[" + programTables + "]"},
+        {"LOCAL with a link to a library", local,
+         [&](const TempFolder& f) { QFile::link(f.write(QStringLiteral("real/lib.so"), "lib"), f.path() + names.embeddedFile); },
+         "server=[] database=[/data/t.fdb] lib=[<program>/" + names.embeddedFile + "] local=1 sql=[" + programSql
+             + "] tables=[" + programTables + "]"},
+        {"LOCAL with the client library alone", local, file(names.clientFile),
+         "server=[] database=[/data/t.fdb] lib=[<program>/" + names.clientFile + "] local=1 sql=[" + programSql
+             + "] tables=[" + programTables + "]"},
+    };
+    for (const auto& c : cases) {
         TempFolder folder;
-        folder.write(names.embeddedFile, "lib");
-        folder.write(names.clientFile, "lib");
-        const Prepared p = prepare(folder, local);
-        EXPECT_EQ(p.vendorLib, folder.path() + names.embeddedFile);
-        EXPECT_EQ(p.attachString, QStringLiteral("/data/t.fdb"));
-    }
-    {
-        TempFolder folder;
-        folder.mkdir(names.embeddedFile); // a folder of that name does not count
-        folder.write(names.clientFile, "lib");
-        EXPECT_EQ(prepare(folder, local).vendorLib, folder.path() + names.clientFile);
-    }
-    {
-        TempFolder folder;
-        const QString target = folder.write(QStringLiteral("real/lib.so"), "lib");
-        QFile::link(target, folder.path() + names.embeddedFile); // a link to a file counts
-        EXPECT_EQ(prepare(folder, local).vendorLib, folder.path() + names.embeddedFile);
-    }
-    {
-        TempFolder folder;
-        const Prepared p = prepare(folder, local);
-        EXPECT_EQ(p.vendorLib, QString());
-        EXPECT_EQ(p.attachString, QStringLiteral("localhost:/data/t.fdb"));
-    }
-    {
-        TempFolder folder;
-        EXPECT_FALSE(prepare(folder, local, QString()).params.join(u'|').contains(QStringLiteral("Password")));
+        if (!c.ini.isNull())
+            folder.write(settingsFileName, c.ini);
+        if (c.besideProgram)
+            c.besideProgram(folder);
+        EXPECT_EQ(shape(readConnectionSettings(folder.path()), folder.path()), c.expected.toStdString()) << c.what;
     }
 }
 
-TEST(ConnectionSettings, FoldersEndInOneSeparator)
+TEST(ConnectionSettings, ApplyingThemPreparesTheConnectionWithoutOpeningIt)
 {
-    const QString sep = pathSeparator();
-    struct Case {
-        QByteArray lines;
-        QString sqlDir;
-        QString tableDir;
+    const struct {
+        QString server;
+        QString password;
+        QStringList params;
+        QString attachString;
+    } cases[] = {
+        {"myhost/3051", "pw", {"DriverID=FB", "Server=myhost/3051", "Database=/d.fdb", "User_Name=SYSDBA", "Password=pw"},
+         "myhost/3051:/d.fdb"},
+        {"", "", {"DriverID=FB", "Database=/d.fdb", "User_Name=SYSDBA"}, "/d.fdb"},
     };
-    for (const Case& c : {Case{"ReportDir=/x/Reports\nTableSQLDir=/x/Tables", "/x/Reports" + sep + "SQL" + sep,
-                               "/x/Tables" + sep},
-                          Case{"ReportDir=/x/Reports" + sep.toLatin1() + "\nTableSQLDir=/x/Tables" + sep.toLatin1(),
-                               "/x/Reports" + sep + "SQL" + sep, "/x/Tables" + sep},
-                          Case{"ReportDir=\nTableSQLDir=", sep + "SQL" + sep, sep}}) {
-        TempFolder folder;
-        const Prepared p = prepare(folder, "[Connection]\n" + c.lines + "\n");
-        EXPECT_EQ(p.setup.sqlDir, c.sqlDir) << c.lines.constData();
-        EXPECT_EQ(p.setup.tableDir, c.tableDir) << c.lines.constData();
+    for (const auto& c : cases) {
+        ConnectionSettings settings;
+        settings.server = c.server;
+        settings.database = QStringLiteral("/d.fdb");
+        settings.vendorLib = QStringLiteral("/lib/x.so");
+        FbDriverLink link;
+        FbConnection connection(link);
+        connection.Params().setValue(QStringLiteral("Role"), QStringLiteral("left over"));
+        applyConnectionSettings(settings, c.password, connection, link);
+        EXPECT_EQ(connection.Params().toStringList(), c.params);
+        EXPECT_EQ(connection.attachString(), c.attachString);
+        EXPECT_EQ(link.VendorLib, settings.vendorLib);
+        EXPECT_FALSE(connection.LoginPrompt);
+        EXPECT_FALSE(connection.connected());
     }
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "FailureOf.h"
 #include "HeldFile.h"
 #include "SystemReasons.h"
 #include "TempFolder.h"
@@ -105,41 +106,22 @@ TEST(FeeScheduleData, TiersAndFeesHoldTheirOwnRelations)
     EXPECT_EQ(units(fees[2].amount), units(items[5].amount));
 }
 
-TEST(FeeScheduleScript, HasItsSeventySixLines)
+// The script copy as a practice applies it by hand, checked in byte for byte.
+QByteArray golden()
+{
+    return TempFolder::read(QStringLiteral(TALLOWMARK_SOURCE_DIR "/tests/golden/") + scriptCopyFileName);
+}
+
+TEST(FeeScheduleScript, IsTheGoldenCopyLineForLine)
 {
     const QStringList lines = scriptLines();
-    ASSERT_EQ(lines.size(), 76);
-    EXPECT_EQ(lines[0], QStringLiteral("/*"));
-    EXPECT_EQ(lines[6], QStringLiteral("  Quenby, 16 June 2026"));
-    EXPECT_EQ(lines[8], QStringLiteral("*/"));
-    for (int emptyLine : {2, 4, 6, 8, 10, 62, 69})
-        EXPECT_TRUE(lines[emptyLine - 1].isEmpty()) << emptyLine;
-    EXPECT_EQ(lines[10], QStringLiteral("DELETE FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01';"));
-    EXPECT_EQ(lines[11], QStringLiteral("UPDATE ITEMS SET IS_ACTIVE = 'F';"));
-    EXPECT_EQ(lines[64], QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, TIER_AMOUNT, TIER_TAX, "
-                                        "IS_ACTIVE, TAG) VALUES ('2026-07-01', 'C1', 'Category 1 - High powered "
-                                        "BTEs', 559.05, 0, 'T', Null);"));
-    EXPECT_EQ(lines[26], QStringLiteral(
-        "INSERT INTO ITEMS (SCHEDULE_DATE, ITEM, DESCRIPTION, ITEM_AMOUNT, ITEM_TAXABLE_AMOUNT, ITEM_TAX, ITEM_TOTAL, "
-        "TAX_RATE, BINAURAL_ITEM, FITTING_ITEM, MANUAL_ITEM, MAINTENANCE_ITEM, NON_FOLLOW_UP_ITEM, REHAB_ITEM, "
-        "REPLACEMENT_ITEM, REPROGRAM_ITEM, RELOCATION_ITEM, RESET_MAINTENANCE_ITEM, RETURN_ITEM, SPARE_ITEM, "
-        "TEST_ITEM, IS_ACTIVE, TAG) VALUES ('2026-07-01', '641', 'Initial Fitting With Maintenance Agreement - Non "
-        "Follow Up - Binaural', 329.2, 22, 2.2, 331.4, 0.66829, 'T', 'T', 'F', 'T', 'T', 'F', 'F', 'F', 'F', 'F', "
-        "'F', 'F', 'F', 'T', Null);"));
-    EXPECT_EQ(lines[75], QStringLiteral("INSERT INTO HSP_FEES (SCHEDULE_DATE, FEE, DESCRIPTION, FEE_AMOUNT, "
-                                        "FEE_TAXABLE_AMOUNT, FEE_TAX, FEE_TOTAL, IS_ACTIVE, TAG) VALUES "
-                                        "('2026-07-01', 'FEE_DVA_TOPUP', 'Top-up DVA Client Maintenance "
-                                        "Co-payment', 0, 0, 0, 0, 'T', Null);"));
+    EXPECT_EQ(lines.size(), scriptLineCount);
+    EXPECT_EQ(lines.join(QStringLiteral("\r\n")).toLatin1(), golden());
+    EXPECT_EQ(golden().size(), scriptTextLength);
     for (const QString& line : lines) {
         for (QChar c : line)
             EXPECT_TRUE(c.unicode() >= 32 && c.unicode() <= 126) << line.toStdString();
     }
-    // The joined text: CR LF between lines, none after the last. (With the signature
-    // "Quenby" it is 28,029 characters.)
-    const QString text = lines.join(QStringLiteral("\r\n"));
-    EXPECT_EQ(text.size(), 28029);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("/*\r\n")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("Null);")));
 }
 
 TEST(FeeScheduleScript, DividesIntoSixtyFourStatements)
@@ -160,39 +142,25 @@ TEST(FeeScheduleScript, DividesIntoSixtyFourStatements)
 TEST(ScriptCopy, IsTheScriptTextCreatedAnew)
 {
     TempFolder folder;
-    const QString text = scriptLines().join(QStringLiteral("\r\n"));
     const QString path = folder.write(scriptCopyFileName, QByteArray(40000, 'x'));
-    writeScriptCopy(folder.path(), text);
-    const QByteArray bytes = TempFolder::read(path);
-    EXPECT_EQ(bytes.size(), 28029); // no byte-order mark on this platform, nothing left of the old file
-    EXPECT_EQ(bytes, text.toLatin1());
-    writeScriptCopy(folder.path(), text);
-    EXPECT_EQ(TempFolder::read(path), bytes);
+    writeScriptCopy(folder.path(), scriptLines().join(QStringLiteral("\r\n")));
+    EXPECT_EQ(TempFolder::read(path), golden()); // no byte-order mark on this platform, nothing left of the old file
 }
 
 TEST(ScriptCopy, FailuresNameTheFileAndTheReason)
 {
     TempFolder folder;
     const QString missing = folder.path() + "Reports/SQL/";
-    try {
-        writeScriptCopy(missing, QStringLiteral("x"));
-        FAIL();
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.message(), QStringLiteral("Cannot create file \"%1HSPFEE26.sql\". %2").arg(missing, missingFolderReason()));
-    }
+    EXPECT_EQ(failureOf([&] { writeScriptCopy(missing, QStringLiteral("x")); }).message(),
+              QStringLiteral("Cannot create file \"%1%2\". %3").arg(missing, scriptCopyFileName, missingFolderReason()));
 
     // A copy another program holds open for writing stays as it is.
     const QString held = folder.write(scriptCopyFileName, "in use");
     {
         const HeldFile holder(held);
         ASSERT_TRUE(holder.held());
-        try {
-            writeScriptCopy(folder.path(), QStringLiteral("new"));
-            FAIL();
-        } catch (const Failure& f) {
-            EXPECT_TRUE(f.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(held)))
-                << f.message().toStdString();
-        }
+        const QString message = failureOf([&] { writeScriptCopy(folder.path(), QStringLiteral("new")); }).message();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(held))) << message.toStdString();
     }
     EXPECT_EQ(TempFolder::read(held), QByteArray("in use"));
 }

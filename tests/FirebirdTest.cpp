@@ -1,19 +1,19 @@
+#include "FailureOf.h"
 #include "HostPath.h"
 #include "HostProcess.h"
 #include "PracticeDb.h"
-#include "RecordingMessageBoxes.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
-#include "platform/Failure.h"
 #include "firebird/FbQuery.h"
+#include "platform/Failure.h"
 #include "update/FeeScheduleData.h"
+#include "update/FeeScheduleInstall.h"
 #include "update/FeeScheduleScript.h"
-#include "update/InstallAction.h"
+#include "update/InstallTexts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <gtest/gtest.h>
-#include <thread>
+#include <iberror.h>
 
 namespace {
 using namespace FeeSchedule;
@@ -56,42 +56,31 @@ QStringList expectedRows(const QString& table)
 
 const QStringList tables{QStringLiteral("ITEMS"), QStringLiteral("TIERS"), QStringLiteral("HSP_FEES")};
 
-class Firebird : public ::testing::TestWithParam<Engine> {
-protected:
-    void SetUp() override
-    {
-        if (!PracticeDb::available(GetParam()))
-            GTEST_SKIP() << PracticeDb::skipReason(GetParam()).toStdString();
-    }
-
-    // Connects, upgrades ITEMS and runs the whole script; returns the failures' messages.
-    static QStringList install(const PracticeDb& db)
-    {
-        DataComponents data(db);
-        QStringList failures;
-        data.script.SQL = scriptLines();
-        data.script.OnError = [&](const Failure& f) { failures << f.message(); };
-        data.connection.setConnected(true);
-        FbQuery probe(data.connection);
-        PracticeDatabase::ensureNonFollowUpColumn(data.connection, probe);
-        EXPECT_TRUE(data.script.ValidateAll());
-        const bool succeeded = data.script.ExecuteAll();
-        EXPECT_EQ(succeeded, failures.isEmpty());
-        EXPECT_EQ(data.script.TotalErrors(), failures.size());
-        data.connection.setConnected(false);
-        return failures;
-    }
-
-    static void expectScheduleInstalled(const PracticeDb& db)
-    {
-        for (const QString& table : tables) {
-            EXPECT_EQ(lines(db.dump(table, QStringLiteral("SCHEDULE_DATE = '2026-07-01'"))), lines(expectedRows(table)));
-            EXPECT_EQ(db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM %1 WHERE IS_ACTIVE = 'T' AND "
-                                             "SCHEDULE_DATE <> '2026-07-01'").arg(table)),
-                      QStringList({"0"}));
-        }
-    }
+struct Quiet : ScriptRunEvents {
+    void ScriptBeforeExecute() override {}
+    void ScriptAfterExecute() override {}
 };
+
+// Installs the schedule as the program does, its checks passed; returns how it went.
+InstallOutcome::Kind install(const PracticeDb& db)
+{
+    Quiet events;
+    FeeScheduleInstall install(events);
+    db.configure(install.Connection, install.FBDriverLink);
+    return install.install({programName, db.folder().path(), db.folder().path() + ErrorLog::fileName}).kind;
+}
+
+void expectScheduleInstalled(const PracticeDb& db)
+{
+    for (const QString& table : tables) {
+        EXPECT_EQ(lines(db.dump(table, QStringLiteral("SCHEDULE_DATE = '2026-07-01'"))), lines(expectedRows(table)));
+        EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IS_ACTIVE = 'T' AND "
+                                          "SCHEDULE_DATE <> '2026-07-01'").arg(table)),
+                  0);
+    }
+}
+
+using Firebird = EngineTest;
 
 TEST_P(Firebird, ProbeKnowsTheColumnsAndTheUpgradeAddsTheMissingOne)
 {
@@ -119,7 +108,7 @@ TEST_P(Firebird, ProbeKnowsTheColumnsAndTheUpgradeAddsTheMissingOne)
 TEST_P(Firebird, ACompleteRunLeavesExactlyTheScheduleActiveAndASecondRunTheSame)
 {
     const PracticeDb db(GetParam());
-    EXPECT_EQ(install(db), QStringList());
+    EXPECT_EQ(install(db), InstallOutcome::Kind::Complete);
     expectScheduleInstalled(db);
     // Last year's rows stay, inactive.
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ITEM || IS_ACTIVE FROM ITEMS WHERE SCHEDULE_DATE = '2025-07-01' ORDER BY ITEM")),
@@ -128,68 +117,75 @@ TEST_P(Firebird, ACompleteRunLeavesExactlyTheScheduleActiveAndASecondRunTheSame)
     QStringList first;
     for (const QString& table : tables)
         first << db.dump(table);
-    EXPECT_EQ(install(db), QStringList());
+    EXPECT_EQ(install(db), InstallOutcome::Kind::Complete);
     QStringList second;
     for (const QString& table : tables)
         second << db.dump(table);
     EXPECT_EQ(lines(second), lines(first));
 }
 
-TEST_P(Firebird, FailingStatementsAreRolledBackReportedAndTheRunGoesOn)
-{
-    const PracticeDb db(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;\n"
-                                                   "ALTER TABLE HSP_FEES ADD CONSTRAINT FEE_LIMIT CHECK (FEE_AMOUNT < 52);"));
-    const QStringList failures = install(db);
-    ASSERT_EQ(failures.size(), 4 + 2) << lines(failures); // every TIERS insert; the two HSP_FEES rows of 52.90
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(failures[i].startsWith(QStringLiteral("[FireDAC][Phys][FB]Dynamic SQL Error\r\n"))) << failures[i].toStdString();
-        EXPECT_TRUE(failures[i].contains(QStringLiteral("\r\nColumn unknown\r\nTIER_TAX\r\n"))) << failures[i].toStdString();
-    }
-    EXPECT_TRUE(failures[4].startsWith(QStringLiteral("[FireDAC][Phys][FB]Operation violates CHECK constraint FEE_LIMIT on view or table HSP_FEES")))
-        << failures[4].toStdString();
-
-    EXPECT_EQ(lines(db.dump(QStringLiteral("ITEMS"), QStringLiteral("SCHEDULE_DATE = '2026-07-01'"))),
-              lines(expectedRows("ITEMS")));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")), QStringList({"C1F", "C2F"}));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT FEE FROM HSP_FEES WHERE IS_ACTIVE = 'T' ORDER BY FEE")),
-              QStringList({"DISPENSING_FEE", "FEE_DVA_TOPUP", "REPLACEMENT_FEE"}));
-}
-
-TEST_P(Firebird, ConnectFailuresCarryTheClientsMessage)
+TEST_P(Firebird, ConnectFailuresCarryTheClientsMessageAndCodes)
 {
     const PracticeDb db(GetParam());
     DataComponents data(db);
     if (GetParam() == Engine::Embedded) {
         data.link.VendorLib = db.folder().path() + QStringLiteral("missing/libfbembed.so");
-        try {
-            data.connection.setConnected(true);
-            FAIL();
-        } catch (const Failure& f) {
-            EXPECT_TRUE(f.message().startsWith(QStringLiteral("[FireDAC][Phys][FB]Cannot load the Firebird client library \"")
-                                               + data.link.VendorLib + "\": "))
-                << f.message().toStdString();
-        }
+        const Failure noLibrary = failureOf([&] { data.connection.setConnected(true); });
+        EXPECT_TRUE(noLibrary.message().startsWith(
+            QStringLiteral("[FireDAC][Phys][FB]Cannot load the Firebird client library \"") + data.link.VendorLib + "\": "))
+            << noLibrary.message().toStdString();
+        EXPECT_EQ(noLibrary.errorCode(), 0);
         data.link.VendorLib = db.vendorLib();
         data.connection.Params().setValue(QStringLiteral("Database"), db.folder().path() + "absent.fdb");
     } else {
         data.connection.Params().setValue(QStringLiteral("Password"), QStringLiteral("wrong"));
     }
-    try {
-        data.connection.setConnected(true);
-        FAIL();
-    } catch (const Failure& f) {
-        const QString expected = GetParam() == Engine::Embedded
-                                     ? QStringLiteral("[FireDAC][Phys][FB]I/O error during \"open\" operation for file \"")
-                                     : QStringLiteral("[FireDAC][Phys][FB]Your user name and password are not defined.");
-        EXPECT_TRUE(f.message().startsWith(expected)) << f.message().toStdString();
-    }
+    const Failure refused = failureOf([&] { data.connection.setConnected(true); });
+    EXPECT_TRUE(refused.message().startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << refused.message().toStdString();
+    EXPECT_EQ(refused.errorCode(), GetParam() == Engine::Embedded ? isc_io_error : isc_login);
     EXPECT_FALSE(data.connection.connected());
+}
+
+TEST_P(Firebird, WhateverEscapesAStatementRollsItsTransactionBack)
+{
+    const PracticeDb db(GetParam());
+    DataComponents data(db);
+    data.connection.setConnected(true);
+    const QString insert = QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, TIER_AMOUNT, TIER_TAX, "
+                                          "IS_ACTIVE) VALUES ('2030-01-01', 'X', 'x', 1, 0, 'T')");
+    EXPECT_THROW(data.transaction.autoCommitted([&] {
+        data.connection.executeImmediate(data.transaction, insert);
+        throw std::runtime_error("not a database failure");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(data.transaction.active());
+
+    // An error handler that throws stops the script, and the failed statement's transaction ends.
+    FbScript script(data.connection, {QStringLiteral("SELECT * FROM NO_SUCH_TABLE;"), insert + u';'});
+    script.OnError = [](const StatementFailure&) { throw std::runtime_error("handler"); };
+    EXPECT_THROW(script.ExecuteAll(), std::runtime_error);
+    EXPECT_FALSE(data.transaction.active());
+    data.connection.setConnected(false); // refused while a transaction is still open
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TIER = 'X'")), 0);
+}
+
+TEST(FirebirdClient, AServerMessageLongerThanTheFirstBufferIsReadWhole)
+{
+    const FbClientApi& api = FbClientApi::load(QStringLiteral(TALLOWMARK_FBCLIENT));
+    // isc_random's text is its one argument, as long as the server sends it.
+    for (const int length : {100, 1023, 1024, 5000, 40000}) {
+        const QByteArray text(length, 'x');
+        const ISC_STATUS status[] = {isc_arg_gds, isc_random, isc_arg_string, ISC_STATUS(text.constData()),
+                                     isc_arg_end};
+        const QString message = statusMessage(api, status);
+        EXPECT_TRUE(message == fbFailureTag + QString::fromLatin1(text)) << length << ": " << message.size();
+    }
 }
 
 TEST_P(Firebird, TheCopyOnDiskAppliedByIsqlLeavesTheSameRows)
 {
     const PracticeDb ours(GetParam());
-    install(ours);
+    EXPECT_EQ(install(ours), InstallOutcome::Kind::Complete);
 
     const PracticeDb theirs(GetParam(), PracticeDatabase::upgradeStatement + u';');
     writeScriptCopy(theirs.folder().path(), scriptLines().join(QStringLiteral("\r\n")));
@@ -226,61 +222,5 @@ TEST_P(Firebird, OfCopiesAttachedTogetherOnlyTheFirstGoesOn)
     EXPECT_FALSE(InstallerCopies::olderCopyAttached(secondQuery, thisProgramsName()));
 }
 
-// An install as the window runs it, without the window, so it can run on a thread of its own.
-struct HeadlessInstall : InstallWindow {
-    explicit HeadlessInstall(const PracticeDb& practice) : db(practice), data(practice)
-    {
-        db.folder().write(QStringLiteral("Firebird.ini"), "[Connection]\n");
-        data.script.SQL = scriptLines();
-    }
-    void run()
-    {
-        InstallContext context{thisProgramsName(), db.folder().path(), db.folder().path(),
-                               db.folder().path() + QStringLiteral("errors.log"), data.connection, probe, data.script,
-                               boxes};
-        installClick(*this, context);
-    }
-
-    QString buttonCaption() const override { return caption; }
-    void setButtonCaption(const QString& text) override { caption = text; }
-    bool passwordBoxVisible() const override { return false; } // the connection has it already
-    QString passwordText() const override { return QString(); }
-    void closeWindow() override {}
-
-    const PracticeDb& db;
-    DataComponents data;
-    std::unique_ptr<FbQuery> probe = std::make_unique<FbQuery>(data.connection);
-    RecordingMessageBoxes boxes;
-    QString caption = QStringLiteral("Install Update");
-};
-
-TEST_P(Firebird, TwoInstallsStartedTogetherLeaveOneScheduleAndOneRefusal)
-{
-#ifdef _WIN32
-    GTEST_SKIP() << ownProcessesSkipReason;
-#endif
-    if (GetParam() == Engine::Embedded)
-        GTEST_SKIP() << "copies are processes of their own, and the embedded engine admits one process at a time";
-    // Two copies attached at the same moment, in this order; then both install
-    // at once, each taking about a second.
-    const PracticeDb db(GetParam(), slowInserts(QStringLiteral("ITEMS"), 100000));
-    HeadlessInstall first(db);
-    HeadlessInstall second(db);
-    first.data.connection.setConnected(true);
-    second.data.connection.setConnected(true);
-    std::thread secondThread([&] { second.run(); });
-    first.run();
-    secondThread.join();
-
-    EXPECT_EQ(first.caption, QStringLiteral("Finish"));
-    EXPECT_EQ(first.boxes.shown, QStringList());
-    EXPECT_EQ(second.caption, QStringLiteral("Install Update"));
-    EXPECT_EQ(lines(second.boxes.shown),
-              lines({QStringLiteral("warning: ")
-                     + InstallTexts::installFailure(InstallTexts::anotherCopyInstalling, db.folder().path())}));
-    expectScheduleInstalled(db);
-}
-
-INSTANTIATE_TEST_SUITE_P(Engines, Firebird, ::testing::Values(Engine::Embedded, Engine::Server),
-                         [](const ::testing::TestParamInfo<Engine>& info) { return std::string(engineName(info.param)); });
+INSTANTIATE_ON_EVERY_ENGINE(Firebird);
 } // namespace

@@ -1,123 +1,157 @@
 #include "HostProcess.h"
 #include "PracticeDb.h"
-#include "RecordingMessageBoxes.h"
 #include "SystemReasons.h"
 #include "TestServer.h"
-#include "app/uTallowmark.h"
-#include "platform/Failure.h"
-#include "firebird/FbQuery.h"
 #include "db/PracticeDatabase.h"
+#include "firebird/FbQuery.h"
+#include "platform/Failure.h"
+#include "update/FeeScheduleInstall.h"
+#include "update/FeeScheduleScript.h"
+#include "update/InstallTexts.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
-#include <gtest/gtest.h>
+#include <iberror.h>
 #include <thread>
 
 namespace {
 const QString separator(100, u'-');
 
-// The program installed beside a practice database: LOCAL mode on the embedded
-// engine, or the private server with the password typed in.
-struct Install {
-    explicit Install(Engine engine, const QString& extraSql = QString()) : db(engine, extraSql) { layOut(); }
-    Install(const TestServer& server, const QString& extraSql) : db(server, extraSql) { layOut(); }
+// What the window would hear of the runs, and the failed statements' facts.
+struct RecordingEvents : ScriptRunEvents {
+    struct Failed {
+        int number;
+        QString statement;
+        int errorCode;
+        int sqlCode;
+    };
+    void ScriptBeforeExecute() override { events << QStringLiteral("before"); }
+    void ScriptError(const StatementFailure& f) override
+    {
+        events << QStringLiteral("error");
+        failed.push_back({f.number, f.statement, f.failure.errorCode(), f.failure.sqlCode()});
+    }
+    void ScriptAfterExecute() override { events << QStringLiteral("after"); }
+
+    QStringList events;
+    std::vector<Failed> failed;
+};
+
+// A practice: the program folder with Firebird.ini beside the database, and an
+// install of the program that is ready to run there.
+struct Practice {
+    explicit Practice(Engine engine, const QString& extraSql = QString()) : db(engine, extraSql) { layOut(); }
+    Practice(const TestServer& server, const QString& extraSql) : db(server, extraSql) { layOut(); }
 
     void layOut()
     {
-        db.folder().mkdir(QStringLiteral("Reports/SQL"));
         db.folder().mkdir(QStringLiteral("Tables"));
-        writeSettings();
-        start();
+        db.folder().write(QStringLiteral("Firebird.ini"), "[Connection]\r\n");
+        restart();
     }
 
-    void writeSettings() const
+    // As the program's next start: a new install, with the password left to the box.
+    void restart()
     {
-        const QString server = db.engine() == Engine::Embedded ? QStringLiteral("LOCAL") : db.server();
-        db.folder().write(QStringLiteral("Firebird.ini"),
-                          QStringLiteral("[Connection]\r\nServerName=%1\r\nDatabase=%2\r\nReportDir=%3Reports\r\n"
-                                         "TableSQLDir=%3Tables\r\n")
-                              .arg(server, db.path(), db.folder().path())
-                              .toLocal8Bit());
+        events = RecordingEvents();
+        install = std::make_unique<FeeScheduleInstall>(events);
+        applyConnectionSettings(db.settings(), db.engine() == Engine::Embedded ? db.password() : QString(),
+                                install->Connection, install->FBDriverLink);
     }
 
-    void start()
+    // Where the box shows, the server's password is typed in; the embedded engine runs in LOCAL mode.
+    InstallOutcome run()
     {
-        form = std::make_unique<TMainForm>(MainFormContext{db.folder().path(), QString()}, boxes);
-        form->show();
-        if (!form->mdPassword->isHidden())
-            form->mdPassword->setText(db.password());
+        return runTyping(db.engine() == Engine::Server ? std::optional<QString>(db.password()) : std::nullopt);
+    }
+    InstallOutcome runTyping(const std::optional<QString>& typed)
+    {
+        return install->run({programName, db.folder().path(), logPath()}, typed);
     }
 
-    void click() { form->Button1->click(); }
-    QString caption() const { return form->Button1->text(); }
-    QString logPath() const { return form->tableDir() + QStringLiteral("Tallowmark 2026 Errors.log"); }
-    int loggedFailures() const { return int(TempFolder::read(logPath()).count(separator.toLatin1())); }
+    QString logPath() const { return db.folder().path() + QStringLiteral("Tables/") + ErrorLog::fileName; }
+    int activeItems() const { return db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T'")); }
 
     PracticeDb db;
-    RecordingMessageBoxes boxes;
-    std::unique_ptr<TMainForm> form;
+    QString programName = ::programName;
+    RecordingEvents events;
+    std::unique_ptr<FeeScheduleInstall> install;
 };
 
-class InstallAction : public ::testing::TestWithParam<Engine> {
-protected:
-    void SetUp() override
-    {
-        if (!PracticeDb::available(GetParam()))
-            GTEST_SKIP() << PracticeDb::skipReason(GetParam()).toStdString();
-    }
-};
-
-TEST_P(InstallAction, AllStatementsSucceedQuietlyAndFinishCloses)
+// The parts of an outcome a test decides on, printable.
+std::string shape(const InstallOutcome& o)
 {
-    Install install(GetParam());
-    const QString oldLog = install.db.folder().write(QStringLiteral("Tables/Tallowmark 2026 Errors.log"), "earlier");
-    install.click();
-    EXPECT_EQ(install.boxes.shown, QStringList());
-    EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(TempFolder::read(oldLog), QByteArray("earlier")); // left as it was
-    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE IS_ACTIVE = 'T'")),
-              QStringList({"49"}));
-    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT DISTINCT NON_FOLLOW_UP_ITEM FROM ITEMS WHERE SCHEDULE_DATE < '2026-01-01'")),
-              QStringList({"F"}));
-
-    QFile::remove(install.db.folder().path() + QStringLiteral("Firebird.ini")); // "Finish" checks nothing
-    install.click();
-    EXPECT_FALSE(install.form->isVisible());
-    EXPECT_EQ(install.boxes.shown, QStringList());
+    static const char* const kinds[] = {"Refused", "Failed", "PartlyInstalled", "Complete"};
+    return QStringLiteral("%1 reason=[%2] runFailure=[%3] %4/%5 finished, %6 failed")
+        .arg(QString::fromLatin1(kinds[int(o.kind)]), o.reason, o.runFailure)
+        .arg(o.finished)
+        .arg(o.statements)
+        .arg(o.failed)
+        .toStdString();
 }
 
-TEST_P(InstallAction, FailedStatementsAreLoggedExactlyAndReported)
+// An outcome from before the execution pass.
+InstallOutcome before(InstallOutcome::Kind kind, const QString& reason)
 {
-    Install install(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;\n"
-                                               "ALTER TABLE HSP_FEES ADD CONSTRAINT FEE_LIMIT CHECK (FEE_AMOUNT < 52);"));
-    // The SQL-wait cursor shows while a statement fails; both passes open and close a run.
-    int runs = 0;
-    bool waitCursorOnFailure = true;
-    const auto onError = install.form->Script.OnError;
-    install.form->Script.OnError = [&](const Failure& failure) {
-        waitCursorOnFailure = waitCursorOnFailure && QApplication::overrideCursor() != nullptr;
-        onError(failure);
-    };
-    const auto afterExecute = install.form->Script.AfterExecute;
-    install.form->Script.AfterExecute = [&] {
-        ++runs;
-        afterExecute();
-    };
-    install.click();
-    EXPECT_TRUE(waitCursorOnFailure);
-    EXPECT_EQ(runs, 2);
-    EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(lines(install.boxes.shown),
-              lines({QStringLiteral("warning: The fee schedule was only partly installed: 6 of 64 statements failed.\r"
-                                    "The reasons are in %1.").arg(install.logPath())}));
+    InstallOutcome o;
+    o.kind = kind;
+    o.reason = reason;
+    return o;
+}
+
+std::string completeRun(InstallOutcome::Kind kind, int failed)
+{
+    InstallOutcome o;
+    o.kind = kind;
+    o.statements = o.finished = FeeSchedule::statementCount;
+    o.failed = failed;
+    return shape(o);
+}
+
+using Install = EngineTest;
+
+TEST_P(Install, AllStatementsSucceedQuietlyAndLeaveAnOldLogAlone)
+{
+    Practice practice(GetParam());
+    const QString oldLog = practice.db.folder().write(QStringLiteral("Tables/") + ErrorLog::fileName, "earlier");
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+    EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
+    EXPECT_EQ(practice.events.events, QStringList({"before", "after", "before", "after"})); // validation, execution
+    EXPECT_FALSE(practice.install->Connection.connected());
+    EXPECT_EQ(practice.install->Qry, nullptr);
+    EXPECT_EQ(TempFolder::read(oldLog), QByteArray("earlier"));
+    EXPECT_EQ(practice.activeItems(), 49);
+    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT DISTINCT NON_FOLLOW_UP_ITEM FROM ITEMS WHERE SCHEDULE_DATE < '2026-01-01'")),
+              QStringList({"F"}));
+}
+
+TEST_P(Install, FailedStatementsAreLoggedExactlyAndCarryTheirCodes)
+{
+    Practice practice(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;\n"
+                                                 "ALTER TABLE HSP_FEES ADD CONSTRAINT FEE_LIMIT CHECK (FEE_AMOUNT < 52);"));
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::PartlyInstalled, 6));
+    EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
+    EXPECT_EQ(practice.events.events.join(u' '),
+              QStringLiteral("before after before error error error error error error after"));
+
+    // Every TIERS insert (statements 54 to 57), then the two HSP_FEES rows of 52.90.
+    ASSERT_EQ(practice.events.failed.size(), 6u);
+    for (int i = 0; i < 4; ++i) {
+        const RecordingEvents::Failed& f = practice.events.failed[size_t(i)];
+        EXPECT_EQ(f.number, 54 + i);
+        EXPECT_TRUE(f.statement.startsWith(QStringLiteral("INSERT INTO TIERS "))) << f.statement.toStdString();
+        EXPECT_EQ(f.errorCode, isc_dsql_error);
+        EXPECT_EQ(f.sqlCode, -206); // column unknown
+    }
+    for (size_t i = 4; i < 6; ++i) {
+        EXPECT_TRUE(practice.events.failed[i].statement.startsWith(QStringLiteral("INSERT INTO HSP_FEES ")));
+        EXPECT_EQ(practice.events.failed[i].errorCode, isc_check_constraint);
+    }
 
     const QString tierEntry = separator + QStringLiteral(
         "\r\nError in statement:\r\r[FireDAC][Phys][FB]Dynamic SQL Error\r\nSQL error code = -206\r\n"
@@ -129,180 +163,148 @@ TEST_P(InstallAction, FailedStatementsAreLoggedExactlyAndReported)
                                          .arg(QRegularExpression::escape(tierEntry),
                                               QRegularExpression::escape(feeEntry).replace(QStringLiteral("\\\\d\\+"),
                                                                                            QStringLiteral("\\d+"))));
-    const QByteArray log = TempFolder::read(install.logPath());
+    const QByteArray log = TempFolder::read(practice.logPath());
     EXPECT_TRUE(logForm.match(QString::fromLatin1(log)).hasMatch()) << log.toStdString();
 
-    // The other statements took effect.
-    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE IS_ACTIVE = 'T'")),
-              QStringList({"49"}));
-    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT FEE FROM HSP_FEES WHERE IS_ACTIVE = 'T' ORDER BY FEE")),
+    // The other statements took effect, the failed ones left nothing.
+    EXPECT_EQ(practice.activeItems(), 49);
+    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")),
+              QStringList({"C1F", "C2F"}));
+    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT FEE FROM HSP_FEES WHERE IS_ACTIVE = 'T' ORDER BY FEE")),
               QStringList({"DISPENSING_FEE", "FEE_DVA_TOPUP", "REPLACEMENT_FEE"}));
 
-    // A later start replaces the log with the new run's failures only.
-    install.start();
-    install.click();
-    EXPECT_EQ(TempFolder::read(install.logPath()).size(), log.size());
-    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS")), QStringList({"52"}));
+    // The next start replaces the log with its own run's failures only.
+    practice.restart();
+    practice.run();
+    EXPECT_EQ(TempFolder::read(practice.logPath()).size(), log.size());
+    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), 52);
 }
 
-TEST_P(InstallAction, ALockedRowFailsItsStatementAtOnceAndTheRunGoesOn)
+TEST_P(Install, ALockedRowFailsItsStatementAtOnceAndTheRunGoesOn)
 {
     // The practice program in use: its database has the column already.
-    Install install(GetParam(), PracticeDatabase::upgradeStatement + u';');
-    DataComponents other(install.db);
+    Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
+    DataComponents other(practice.db);
     other.connection.setConnected(true);
     other.transaction.start();
-    other.connection.executeImmediate(other.transaction.handle(),
+    other.connection.executeImmediate(other.transaction,
                                       QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'"));
-    install.click();
+    const InstallOutcome outcome = practice.run();
     other.transaction.rollback();
     other.connection.setConnected(false);
 
-    EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
-    ASSERT_EQ(install.boxes.shown.size(), 1);
-    EXPECT_TRUE(install.boxes.shown[0].contains(QStringLiteral(": 1 of 64 statements failed.")));
-    const QString log = QString::fromLatin1(TempFolder::read(install.logPath()));
-    EXPECT_TRUE(log.startsWith(separator + QStringLiteral("\r\nError in statement:\r\r[FireDAC][Phys][FB]deadlock\r\n"
-                                                          "update conflicts with concurrent update\r\n")))
-        << log.toStdString();
-    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")),
-              QStringList({"49"}));
+    EXPECT_EQ(shape(outcome), completeRun(InstallOutcome::Kind::PartlyInstalled, 1));
+    ASSERT_EQ(practice.events.failed.size(), 1u);
+    EXPECT_EQ(practice.events.failed[0].errorCode, isc_deadlock); // an update conflict, without waiting
+    EXPECT_EQ(practice.events.failed[0].sqlCode, -913);
+    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")), 49);
 }
 
-TEST_P(InstallAction, RefusedChecksChangeNothing)
+TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)
 {
-    Install install(GetParam());
-    const QString settings = install.db.folder().path() + QStringLiteral("Firebird.ini");
+    Practice practice(GetParam());
+    const QString settings = practice.db.folder().path() + settingsFileName;
     QFile::remove(settings);
-    install.click();
-    EXPECT_EQ(lines(install.boxes.shown),
-              lines({QStringLiteral("error: Cannot find Firebird.ini in the current folder!\r\rThis program must be run "
-                                    "from the \\Quenby\\Tarlow folder...")}));
-    EXPECT_EQ(install.caption(), QStringLiteral("Install Update"));
-    EXPECT_TRUE(install.form->isVisible());
+    EXPECT_EQ(shape(practice.run()), shape(before(InstallOutcome::Kind::Refused, InstallTexts::settingsMissing)));
+    EXPECT_EQ(practice.install->stage(), InstallStage::Ready);
+    practice.db.folder().write(settingsFileName, "");
+    EXPECT_EQ(shape(practice.runTyping(QString())), shape(before(InstallOutcome::Kind::Refused, InstallTexts::passwordMissing)));
+    EXPECT_EQ(practice.install->stage(), InstallStage::Ready);
+    EXPECT_TRUE(practice.events.events.isEmpty());
+    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), 3);
 
-    install.writeSettings();
-    install.boxes.shown.clear();
-    if (GetParam() == Engine::Server) {
-        install.form->mdPassword->clear();
-        install.click();
-        EXPECT_EQ(lines(install.boxes.shown), lines({QStringLiteral("error: You must enter the SYSDBA password!")}));
-        install.boxes.shown.clear();
-        install.form->mdPassword->setText(install.db.password());
-    }
-    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS")), QStringList({"3"}));
-    install.click(); // once the file is back, the install proceeds
-    EXPECT_EQ(install.boxes.shown, QStringList());
-    EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
 }
 
-TEST_P(InstallAction, ConnectionFailureEndsTheProgramWithTheWarning)
+TEST_P(Install, AConnectionFailureEndsTheInstall)
 {
-    Install install(GetParam());
+    Practice practice(GetParam());
+    std::optional<QString> typed;
     if (GetParam() == Engine::Server)
-        install.form->mdPassword->setText(QStringLiteral("wrong"));
+        typed = QStringLiteral("wrong");
     else
-        QFile::remove(install.db.path());
-    install.click();
-    ASSERT_EQ(install.boxes.shown.size(), 1);
-    const QString message = install.boxes.shown[0];
-    EXPECT_TRUE(message.startsWith(QStringLiteral("warning: Updating could not be completed for this reason:\r"
-                                                  "[FireDAC][Phys][FB]")))
-        << message.toStdString();
-    EXPECT_TRUE(message.endsWith(QStringLiteral("\rUse the HSPFEE26.sql script in %1 to update in Tarlow!")
-                                     .arg(install.form->sqlDir())));
-    EXPECT_FALSE(install.form->isVisible());
-    EXPECT_EQ(install.caption(), QStringLiteral("Install Update"));
+        QFile::remove(practice.db.path());
+    const InstallOutcome outcome = practice.runTyping(typed);
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed);
+    EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << outcome.reason.toStdString();
+    EXPECT_EQ(outcome.statements, 0);
+    EXPECT_EQ(practice.install->stage(), InstallStage::Ended);
+    EXPECT_TRUE(practice.events.events.isEmpty());
 }
 
-TEST_P(InstallAction, AnUnwritableLogIsReportedAndTheInstallStillFinishes)
+TEST_P(Install, AnUnwritableLogEndsTheRunWithItsFailureAndTheInstallStillFinishes)
 {
     const struct {
         const char* blocker;
-        void (*block)(const Install&);
+        void (*block)(const Practice&);
         QString (*reason)();
     } cases[] = {
-        {"no table folder", [](const Install& i) { QDir(i.form->tableDir()).removeRecursively(); },
+        {"no table folder", [](const Practice& p) { QDir(p.db.folder().path() + "Tables").removeRecursively(); },
          missingFolderReason},
-        {"a folder at the log's name", [](const Install& i) { QDir().mkpath(i.logPath()); }, folderAtNameReason},
+        {"a folder at the log's name", [](const Practice& p) { QDir().mkpath(p.logPath()); }, folderAtNameReason},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocker);
-        Install install(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"));
-        c.block(install);
-        install.click();
-        EXPECT_EQ(lines(install.boxes.shown),
-                  lines({QStringLiteral("message: Updating fees failed: Cannot create file \"%1\". %2")
-                             .arg(install.logPath(), c.reason()),
-                         QStringLiteral("warning: The fee schedule was only partly installed: 4 of 64 statements failed.")}));
-        EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE IS_ACTIVE = 'T'")),
-                  QStringList({"49"}));
+        Practice practice(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"));
+        c.block(practice);
+        const InstallOutcome outcome = practice.run();
+        InstallOutcome expected;
+        expected.kind = InstallOutcome::Kind::PartlyInstalled;
+        expected.runFailure = QStringLiteral("Cannot create file \"%1\". %2").arg(practice.logPath(), c.reason());
+        expected.statements = expected.finished = FeeSchedule::statementCount;
+        expected.failed = 4;
+        EXPECT_EQ(shape(outcome), shape(expected));
+        EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
+        EXPECT_EQ(practice.events.events.last(), QStringLiteral("after"));
+        EXPECT_EQ(practice.activeItems(), 49);
     }
 }
 
-TEST(InstallActionServer, AClosedPortEndsTheProgramWithTheWarning)
+TEST(InstallOnServer, AClosedPortEndsTheInstall)
 {
-    if (!PracticeDb::available(Engine::Server))
-        GTEST_SKIP() << PracticeDb::skipReason(Engine::Server).toStdString();
-    Install install(Engine::Server);
-    install.db.folder().write(QStringLiteral("Firebird.ini"),
-                              QStringLiteral("[Connection]\nServerName=127.0.0.1/1\nDatabase=%1\nReportDir=%2Reports\n")
-                                  .arg(install.db.path(), install.db.folder().path())
-                                  .toLocal8Bit());
-    install.start();
-    install.click();
-    ASSERT_EQ(install.boxes.shown.size(), 1);
-    EXPECT_TRUE(install.boxes.shown[0].contains(QStringLiteral("\r[FireDAC][Phys][FB]Unable to complete network request to host \"127.0.0.1\".\r\n")))
-        << install.boxes.shown[0].toStdString();
-    EXPECT_FALSE(install.form->isVisible());
+    SKIP_UNLESS_TEST_SERVER();
+    Practice practice(Engine::Server);
+    practice.install->Connection.Params().setValue(QStringLiteral("Server"), QStringLiteral("127.0.0.1/1"));
+    const InstallOutcome outcome = practice.run();
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed);
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("\"127.0.0.1\"")) && outcome.reason.contains(u'\n'))
+        << outcome.reason.toStdString();
 }
 
 #ifndef _WIN32 // kills a server of its own: Linux processes, which Wine cannot give the tests
-TEST(InstallActionServer, AServerKilledMidwayIsReportedAsAPartialInstall)
+TEST(InstallOnServer, AServerKilledMidwayIsAPartialInstallWhoseCountMatchesTheDatabase)
 {
     TestServer server;
     ASSERT_TRUE(server.running());
-    Install install(server, slowInserts(QStringLiteral("ITEMS"), 3000000));
-    std::atomic<bool> clicked{false};
+    Practice practice(server, slowInserts(QStringLiteral("ITEMS"), 3000000));
+    std::atomic<bool> done{false};
     std::thread killer([&] {
-        DataComponents watcher(install.db);
+        DataComponents watcher(practice.db);
         watcher.connection.setConnected(true);
         FbQuery newRows(watcher.connection);
         newRows.SQL = QStringLiteral("SELECT COUNT(*) AS NEW_ROWS FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'");
         do {
             QThread::msleep(20);
             newRows.Open();
-        } while (newRows.integerField(QStringLiteral("NEW_ROWS")) < 5 && !clicked);
+        } while (newRows.integerField(QStringLiteral("NEW_ROWS")) < 5 && !done);
         server.kill();
     });
-    install.click();
-    clicked = true;
+    const InstallOutcome outcome = practice.run();
+    done = true;
     killer.join();
 
-    ASSERT_EQ(install.boxes.shown.size(), 2) << lines(install.boxes.shown);
-    EXPECT_TRUE(install.boxes.shown[0].startsWith(QStringLiteral("message: Updating fees failed: [FireDAC][Phys][FB]")))
-        << install.boxes.shown[0].toStdString();
-    const QRegularExpressionMatch stopped =
-        QRegularExpression(QStringLiteral("^warning: The fee schedule was only partly installed: the run stopped after "
-                                          "(\\d+) of 64 statements\\.\rUse the HSPFEE26\\.sql script in (.*) to "
-                                          "update in Tarlow!$"))
-            .match(install.boxes.shown[1]);
-    ASSERT_TRUE(stopped.hasMatch()) << install.boxes.shown[1].toStdString();
-    EXPECT_EQ(stopped.captured(2), install.form->sqlDir());
-    EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::PartlyInstalled) << shape(outcome);
+    EXPECT_TRUE(outcome.runFailure.startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << shape(outcome);
+    EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
     // What the count says is what the database holds: the ITEMS rows that went in
     // before the server died, and nothing of TIERS or HSP_FEES.
-    const int finished = stopped.captured(1).toInt();
-    EXPECT_GE(finished, 2 + 5);
-    EXPECT_LT(finished, 2 + 49);
-    install.db.openWithoutServer();
-    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")),
-              QStringList({QString::number(finished - 2 - install.loggedFailures())}));
-    EXPECT_EQ(install.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")), QStringList({"C1T", "C2T"}));
+    EXPECT_GE(outcome.finished, 2 + 5);
+    EXPECT_LT(outcome.finished, 2 + 49);
+    practice.db.openWithoutServer();
+    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")),
+              outcome.finished - 2 - outcome.failed);
+    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")),
+              QStringList({"C1T", "C2T"}));
 }
 #endif
 
@@ -332,13 +334,12 @@ private:
     QProcess m_isql;
 };
 
-TEST(InstallActionServer, AnotherCopyAttachedFirstMakesTheInstallRefuseAndChangeNothing)
+TEST(InstallOnServer, AnotherCopyAttachedFirstMakesTheInstallRefuseAndChangeNothing)
 {
 #ifdef _WIN32
     GTEST_SKIP() << ownProcessesSkipReason;
 #endif
-    if (!PracticeDb::available(Engine::Server))
-        GTEST_SKIP() << PracticeDb::skipReason(Engine::Server).toStdString();
+    SKIP_UNLESS_TEST_SERVER();
     // The remote process is the client's executable path; only its file name counts.
     const std::pair<const char*, bool> cases[] = {
         {"Tallowmark26", true},
@@ -349,29 +350,49 @@ TEST(InstallActionServer, AnotherCopyAttachedFirstMakesTheInstallRefuseAndChange
     };
     for (const auto& [fileName, refused] : cases) {
         SCOPED_TRACE(fileName);
-        Install install(Engine::Server);
-        const NamedAttachment other(install.db, QString::fromLatin1(fileName));
-        install.click();
+        Practice practice(Engine::Server);
+        const NamedAttachment other(practice.db, QString::fromLatin1(fileName));
+        const InstallOutcome outcome = practice.run();
         if (!refused) {
-            EXPECT_EQ(install.boxes.shown, QStringList());
-            EXPECT_EQ(install.caption(), QStringLiteral("Finish"));
+            EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Complete) << shape(outcome);
             continue;
         }
-        EXPECT_EQ(lines(install.boxes.shown),
-                  lines({QStringLiteral("warning: Updating could not be completed for this reason:\rAnother copy of "
-                                        "Tallowmark26 is installing the fee schedule into this database. Wait until it "
-                                        "has finished, then try again.\rUse the HSPFEE26.sql script in %1 to update in "
-                                        "Tarlow!")
-                             .arg(install.form->sqlDir())}));
-        EXPECT_FALSE(install.form->isVisible());
-        EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM RDB$RELATION_FIELDS "
-                                                 "WHERE RDB$FIELD_NAME = 'NON_FOLLOW_UP_ITEM'")),
-                  QStringList({"0"}));
-        EXPECT_EQ(install.db.rows(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ITEMS WHERE IS_ACTIVE = 'T'")),
-                  QStringList({"3"}));
+        EXPECT_EQ(shape(outcome), shape(before(InstallOutcome::Kind::Failed, InstallTexts::anotherCopyInstalling)));
+        EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
+                                                   "WHERE RDB$FIELD_NAME = 'NON_FOLLOW_UP_ITEM'")),
+                  0);
+        EXPECT_EQ(practice.activeItems(), 3);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, InstallAction, ::testing::Values(Engine::Embedded, Engine::Server),
-                         [](const ::testing::TestParamInfo<Engine>& info) { return std::string(engineName(info.param)); });
+TEST(InstallOnServer, TwoInstallsStartedTogetherLeaveOneScheduleAndOneRefusal)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << ownProcessesSkipReason;
+#endif
+    SKIP_UNLESS_TEST_SERVER();
+    // Two copies attached at the same moment, in this order; then both install
+    // at once, each taking about a second. Connections from this process count
+    // as copies of the program under this process's name.
+    Practice first(Engine::Server, slowInserts(QStringLiteral("ITEMS"), 100000));
+    Practice second(Engine::Server);
+    second.db.folder().write(settingsFileName, "");
+    for (Practice* p : {&first, &second}) {
+        p->programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        applyConnectionSettings(first.db.settings(), first.db.password(), p->install->Connection,
+                                p->install->FBDriverLink);
+        p->install->Connection.setConnected(true);
+    }
+    InstallOutcome secondOutcome;
+    std::thread secondThread([&] { secondOutcome = second.run(); });
+    const InstallOutcome firstOutcome = first.run();
+    secondThread.join();
+
+    EXPECT_EQ(firstOutcome.kind, InstallOutcome::Kind::Complete) << shape(firstOutcome);
+    EXPECT_EQ(shape(secondOutcome), shape(before(InstallOutcome::Kind::Failed, InstallTexts::anotherCopyInstalling)));
+    EXPECT_EQ(first.activeItems(), 49);
+    EXPECT_EQ(first.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")), 49);
+}
+
+INSTANTIATE_ON_EVERY_ENGINE(Install);
 } // namespace

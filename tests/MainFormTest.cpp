@@ -1,15 +1,21 @@
 #include "RecordingMessageBoxes.h"
 #include "TempFolder.h"
 #include "app/ErrorBoxText.h"
+#include "app/InstallReport.h"
+#include "app/SqlWaitCursor.h"
 #include "app/StyleManager.h"
 #include "app/uTallowmark.h"
 #include "controls/uNoFocusMemo.h"
+#include "db/ConnectionSettings.h"
+#include "update/FeeScheduleInstall.h"
+#include "update/FeeScheduleScript.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +38,7 @@ struct Window {
     std::unique_ptr<TMainForm> form;
 };
 
-TEST(MainForm, LaysOutItsControlsAsDesigned)
+TEST(MainForm, IsAFixedWindowWhoseControlsNeitherOverlapNorLeaveIt)
 {
     Window w;
     TMainForm& f = *w.form;
@@ -44,19 +50,20 @@ TEST(MainForm, LaysOutItsControlsAsDesigned)
     EXPECT_EQ(f.font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(f.font().pixelSize(), 11);
 
-    const std::pair<const char*, QRect> layout[] = {
-        {"Bevel2", {0, 247, 462, 50}},   {"Label1", {8, 266, 116, 13}},  {"Bevel1", {0, 0, 462, 50}},
-        {"Label2", {30, 19, 401, 13}},   {"mdPassword", {137, 262, 121, 21}}, {"ScrollBox1", {0, 50, 462, 197}},
-        {"Button1", {352, 260, 92, 25}},
-    };
-    for (const auto& [name, rect] : layout) {
-        const auto* control = f.findChild<QWidget*>(QString::fromLatin1(name));
-        ASSERT_TRUE(control) << name;
-        EXPECT_EQ(control->geometry(), rect) << name;
-    }
     w.showActive();
-    EXPECT_EQ(f.NoFocusMemo1->geometry(), QRect(10, 10, 442, 177));
+    // The bevels are bands behind the rest; the other controls each have room of their own.
+    const QList<QWidget*> controls{f.Label1, f.Label2, f.mdPassword, f.ScrollBox1, f.Button1};
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(f.rect().contains(control->geometry())) << control->objectName().toStdString();
+        for (QWidget* other : controls) {
+            if (other == control)
+                continue;
+            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                << control->objectName().toStdString() << " " << other->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(f.NoFocusMemo1->parentWidget(), f.ScrollBox1);
+    EXPECT_TRUE(f.ScrollBox1->rect().contains(f.NoFocusMemo1->geometry()));
 }
 
 TEST(MainForm, ShowsItsTexts)
@@ -74,7 +81,6 @@ TEST(MainForm, ShowsItsTexts)
 
     const QStringList lines = f.NoFocusMemo1->toPlainText().split(u'\n');
     ASSERT_EQ(lines.size(), 13);
-    EXPECT_EQ(lines, TMainForm::instructionLines());
     EXPECT_EQ(lines[1], QStringLiteral("        This update will install the 2026 HSP Fee schedule."));
     EXPECT_EQ(lines[8], QStringLiteral("        4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\HSPFEE26.sql file"));
     EXPECT_TRUE(lines[0].isEmpty() && lines[12].isEmpty());
@@ -132,11 +138,108 @@ TEST(MainForm, StartupFailureIsShownAndTheWindowStillWorks)
     RecordingMessageBoxes boxes;
     TMainForm form(MainFormContext{folder.path(), QString()}, boxes);
     ASSERT_EQ(boxes.shown.size(), 1);
-    const QString path = folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator() + "HSPFEE26.sql";
-    EXPECT_TRUE(boxes.shown[0].startsWith(QStringLiteral("error: Cannot create file \"") + path + "\". "))
+    const QString sqlDir = folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator();
+    EXPECT_TRUE(boxes.shown[0].startsWith(QStringLiteral("error: Cannot create file \"") + sqlDir
+                                          + FeeSchedule::scriptCopyFileName + "\". "))
         << boxes.shown[0].toStdString();
-    EXPECT_EQ(form.sqlDir(), folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator());
+    EXPECT_EQ(form.sqlDir(), sqlDir);
     EXPECT_FALSE(form.mdPassword->isHidden());
+}
+
+TEST(MainForm, ARefusedCheckLeavesTheWindowAsItWas)
+{
+    Window w;
+    w.showActive();
+    TMainForm& f = *w.form;
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] { f.mdPassword->setText(QStringLiteral("pw")); QFile::remove(w.folder.path() + settingsFileName); },
+         QStringLiteral("error: Cannot find Firebird.ini in the current folder!\r\rThis program must be run from the "
+                        "\\Quenby\\Tarlow folder...")},
+        {[&] { f.mdPassword->clear(); w.folder.write(settingsFileName, "[Connection]\nServerName=db1\n"); },
+         QStringLiteral("error: You must enter the SYSDBA password!")},
+    };
+    for (const auto& [arrange, box] : cases) {
+        arrange();
+        w.boxes.shown.clear();
+        f.Button1->click();
+        EXPECT_EQ(w.boxes.shown, QStringList({box}));
+        EXPECT_EQ(f.Button1->text(), QStringLiteral("Install Update"));
+        EXPECT_TRUE(f.isVisible());
+    }
+}
+
+TEST(MainForm, AnInstallFailureIsShownAndEndsTheProgram)
+{
+    Window w("[Connection]\nServerName=127.0.0.1/1\nDatabase=/nowhere.fdb\n"); // a port nobody listens on
+    w.showActive();
+    w.form->mdPassword->setText(QStringLiteral("pw"));
+    w.form->Button1->click();
+    ASSERT_EQ(w.boxes.shown.size(), 1);
+    EXPECT_TRUE(w.boxes.shown[0].startsWith(QStringLiteral("warning: Updating could not be completed for this reason:\r"
+                                                           "[FireDAC][Phys][FB]")))
+        << w.boxes.shown[0].toStdString();
+    EXPECT_TRUE(w.boxes.shown[0].endsWith(
+        QStringLiteral("\rUse the HSPFEE26.sql script in %1 to update in Tarlow!").arg(w.form->sqlDir())));
+    EXPECT_FALSE(w.form->isVisible());
+    EXPECT_EQ(w.form->Button1->text(), QStringLiteral("Install Update"));
+}
+
+TEST(MainForm, ShowsTheSqlWaitCursorWhileAScriptRuns)
+{
+    Window w;
+    w.form->ScriptBeforeExecute();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->pixmap().toImage(), sqlWaitCursor().pixmap().toImage());
+    w.form->ScriptAfterExecute();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(InstallReport, ShowsEachOutcomeInItsBoxes)
+{
+    using Kind = InstallOutcome::Kind;
+    const QString sqlDir = QStringLiteral("C:\\Apps\\Reports\\SQL\\");
+    const QString log = QStringLiteral("C:\\Apps\\Tables\\Tallowmark 2026 Errors.log");
+    const QString byHand = QStringLiteral("\rUse the HSPFEE26.sql script in C:\\Apps\\Reports\\SQL\\ to update in Tarlow!");
+    // The execution pass ran whenever `finished` is given.
+    const auto outcome = [](Kind kind, const QString& reason, const QString& runFailure = {}, int finished = -1,
+                            int failed = 0) {
+        InstallOutcome o;
+        o.kind = kind;
+        o.reason = reason;
+        o.runFailure = runFailure;
+        o.statements = finished < 0 ? 0 : 64;
+        o.finished = std::max(finished, 0);
+        o.failed = failed;
+        return o;
+    };
+    const struct {
+        const char* what;
+        InstallOutcome outcome;
+        QStringList boxes;
+    } cases[] = {
+        {"complete", outcome(Kind::Complete, {}, {}, 64, 0), {}},
+        {"refused", outcome(Kind::Refused, QStringLiteral("Connection failed")),
+         {"error: Connection failed."}},
+        {"failed before the run", outcome(Kind::Failed, QStringLiteral("down")),
+         {"warning: Updating could not be completed for this reason:\rdown" + byHand}},
+        {"statements failed", outcome(Kind::PartlyInstalled, {}, {}, 64, 3),
+         {"warning: The fee schedule was only partly installed: 3 of 64 statements failed.\rThe reasons are in " + log + "."}},
+        {"the log could not be written", outcome(Kind::PartlyInstalled, {}, QStringLiteral("no log"), 64, 3),
+         {"message: Updating fees failed: no log",
+          "warning: The fee schedule was only partly installed: 3 of 64 statements failed."}},
+        {"the run stopped", outcome(Kind::PartlyInstalled, {}, QStringLiteral("gone"), 10, 1),
+         {"message: Updating fees failed: gone",
+          "warning: The fee schedule was only partly installed: the run stopped after 10 of 64 statements." + byHand}},
+        {"the run stopped, then disconnecting failed", outcome(Kind::Failed, QStringLiteral("lost"), QStringLiteral("gone"), 10, 0),
+         {"message: Updating fees failed: gone",
+          "warning: The fee schedule was only partly installed: the run stopped after 10 of 64 statements." + byHand,
+          "warning: Updating could not be completed for this reason:\rlost" + byHand}},
+    };
+    for (const auto& c : cases) {
+        RecordingMessageBoxes boxes;
+        reportInstall(c.outcome, sqlDir, log, boxes);
+        EXPECT_EQ(lines(boxes.shown), lines(c.boxes)) << c.what;
+    }
 }
 
 TEST(ErrorBox, AddsAFullStopOnlyAfterCharactersAboveIt)

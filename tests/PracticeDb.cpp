@@ -4,29 +4,16 @@
 #include "HostProcess.h"
 #include "TestServer.h"
 #include "platform/SharedLibrary.h"
+#include "update/FeeScheduleScript.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 QString env(const char* name)
 {
     return qEnvironmentVariable(name);
-}
-
-QStringList columnsOf(const QString& table)
-{
-    if (table == QStringLiteral("ITEMS")) {
-        return QStringLiteral("SCHEDULE_DATE ITEM DESCRIPTION ITEM_AMOUNT ITEM_TAXABLE_AMOUNT ITEM_TAX ITEM_TOTAL TAX_RATE "
-                              "BINAURAL_ITEM FITTING_ITEM MANUAL_ITEM MAINTENANCE_ITEM NON_FOLLOW_UP_ITEM REHAB_ITEM "
-                              "REPLACEMENT_ITEM REPROGRAM_ITEM RELOCATION_ITEM RESET_MAINTENANCE_ITEM RETURN_ITEM "
-                              "SPARE_ITEM TEST_ITEM IS_ACTIVE TAG")
-            .split(u' ');
-    }
-    if (table == QStringLiteral("TIERS"))
-        return QStringLiteral("SCHEDULE_DATE TIER DESCRIPTION TIER_AMOUNT TIER_TAX IS_ACTIVE TAG").split(u' ');
-    return QStringLiteral("SCHEDULE_DATE FEE DESCRIPTION FEE_AMOUNT FEE_TAXABLE_AMOUNT FEE_TAX FEE_TOTAL IS_ACTIVE TAG")
-        .split(u' ');
 }
 
 // Wine starts Linux programs by their path; PATH there names Windows folders.
@@ -82,7 +69,8 @@ PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassw
     if (rows == Rows::None)
         args << QStringLiteral("--empty");
     const HostRun create = runHostProgram(hostProgram(QStringLiteral("bash")), args);
-    EXPECT_EQ(create.exitCode, 0) << create.errors.toStdString() << create.output.toStdString();
+    if (create.exitCode != 0)
+        throw FixtureFailure("create-database failed: " + (create.errors + create.output).toStdString());
     if (!extraSql.isEmpty())
         isql(extraSql + QStringLiteral("\nCOMMIT;\n"));
 #ifdef _WIN32
@@ -115,16 +103,18 @@ QString PracticeDb::vendorLib() const
     return m_engine == Engine::Embedded ? vendorLibPath() : QString();
 }
 
+ConnectionSettings PracticeDb::settings() const
+{
+    ConnectionSettings settings;
+    settings.server = server();
+    settings.database = path();
+    settings.vendorLib = vendorLib();
+    return settings;
+}
+
 void PracticeDb::configure(FbConnection& connection, FbDriverLink& link) const
 {
-    connection.LoginPrompt = false;
-    connection.Params().clear();
-    connection.setDriverName(QStringLiteral("FB"));
-    connection.Params().setValue(QStringLiteral("Server"), server());
-    connection.Params().setValue(QStringLiteral("Database"), path());
-    connection.Params().setValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    connection.Params().setValue(QStringLiteral("Password"), password());
-    link.VendorLib = vendorLib();
+    applyConnectionSettings(settings(), password(), connection, link);
 }
 
 QString PracticeDb::isql(const QString& input, const QStringList& extraArgs) const
@@ -134,8 +124,8 @@ QString PracticeDb::isql(const QString& input, const QStringList& extraArgs) con
         args << QStringLiteral("-password") << password();
     args << extraArgs << hostAttachString();
     const HostRun run = runHostProgram(hostProgram(QStringLiteral("isql-fb")), args, input.toLocal8Bit());
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    if (run.exitCode != 0 || !run.errors.isEmpty())
+        throw FixtureFailure("isql-fb failed: " + run.errors.toStdString());
     return run.output;
 }
 
@@ -149,10 +139,21 @@ QStringList PracticeDb::rows(const QString& select) const
     return result;
 }
 
+int PracticeDb::count(const QString& select) const
+{
+    const QStringList found = rows(QStringLiteral("SELECT CAST((%1) AS VARCHAR(18)) FROM RDB$DATABASE").arg(select));
+    if (found.size() != 1)
+        throw FixtureFailure("not one number: " + found.join(u'|').toStdString());
+    return found[0].toInt();
+}
+
 QStringList PracticeDb::dump(const QString& table, const QString& where) const
 {
+    const auto& tables = FeeSchedule::scheduleTables();
+    const auto scheduleTable =
+        std::find_if(tables.begin(), tables.end(), [&](const FeeSchedule::ScheduleTable& t) { return t.name == table; });
     QStringList casts;
-    for (const QString& column : columnsOf(table))
+    for (const QString& column : scheduleTable->columns)
         casts << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(100)), 'Null')").arg(column);
     QStringList dumped = rows(QStringLiteral("SELECT CAST(%1 AS VARCHAR(2000)) FROM %2 %3")
                                   .arg(casts.join(QStringLiteral(" || '|' || ")), table,
@@ -163,6 +164,11 @@ QStringList PracticeDb::dump(const QString& table, const QString& where) const
 
 DataComponents::DataComponents(const PracticeDb& db)
 {
-    connection.useComponents(link, transaction);
     db.configure(connection, link);
+}
+
+void EngineTest::SetUp()
+{
+    if (!PracticeDb::available(GetParam()))
+        GTEST_SKIP() << PracticeDb::skipReason(GetParam()).toStdString();
 }

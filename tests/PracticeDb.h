@@ -1,17 +1,26 @@
 #pragma once
 
 #include "TempFolder.h"
+#include "db/ConnectionSettings.h"
 #include "firebird/FbConnection.h"
 #include "firebird/FbScript.h"
-#include "firebird/FbTransaction.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 class TestServer;
 
 // Where a test's practice database lives: in this process on the embedded
 // engine, or behind the private test server on loopback.
 enum class Engine { Embedded, Server };
+
+const char* engineName(Engine engine);
+
+// A fixture that cannot lay out what its test needs stops the test.
+struct FixtureFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // A practice database made for one test by the same fixture the demo uses,
 // read back through Firebird's own isql-fb.
@@ -35,16 +44,20 @@ public:
     QString hostAttachString() const; // as isql-fb beside the tests reaches it
     QString vendorLib() const;    // the embedded engine's client library, beside the "program"; empty for a server
 
+    // Where the settings would point a connection for this database.
+    ConnectionSettings settings() const;
     // Points a connection at this database as SYSDBA, as the settings would.
     void configure(FbConnection& connection, FbDriverLink& link) const;
 
     // Reads and writes the file on the embedded engine from now on, as once its server is gone.
     void openWithoutServer();
 
-    // Runs SQL through isql-fb; returns its output and fails the test on errors.
+    // Runs SQL through isql-fb and returns its output; errors stop the test.
     QString isql(const QString& input, const QStringList& extraArgs = {}) const;
     // One line per row of a query whose only column is text.
     QStringList rows(const QString& select) const;
+    // A query's one number, such as a COUNT.
+    int count(const QString& select) const;
     // Every row of a table, each column cast to text, "|"-separated, sorted.
     QStringList dump(const QString& table, const QString& where = QString()) const;
 
@@ -58,18 +71,31 @@ private:
     TempFolder m_folder;
 };
 
-const char* engineName(Engine engine);
+// Tests that run once on each engine; an engine that is not at hand skips them.
+class EngineTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override;
+};
+// Tests on the shared server alone skip without it.
+#define SKIP_UNLESS_TEST_SERVER()                                                                                  \
+    do {                                                                                                           \
+        if (!PracticeDb::available(Engine::Server))                                                                \
+            GTEST_SKIP() << PracticeDb::skipReason(Engine::Server).toStdString();                                  \
+    } while (false)
+
+#define INSTANTIATE_ON_EVERY_ENGINE(suite)                                                                         \
+    INSTANTIATE_TEST_SUITE_P(Engines, suite, ::testing::Values(Engine::Embedded, Engine::Server),                  \
+                             [](const ::testing::TestParamInfo<Engine>& info) { return std::string(engineName(info.param)); })
 
 // extraSql for a trigger that makes every new row of the table cost the server
 // some work (100,000 loops are about 20 ms here): time to act during a run.
 QString slowInserts(const QString& table, int loops);
 
-// The data components as the window wires them, for tests without a window.
+// A connection of its own to the database, as the program's would be.
 struct DataComponents {
     explicit DataComponents(const PracticeDb& db);
 
-    FbConnection connection;
     FbDriverLink link;
-    FbTransaction transaction;
-    FbScript script{connection};
+    FbConnection connection{link};
+    FbTransaction& transaction = connection.transaction();
 };

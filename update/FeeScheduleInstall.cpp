@@ -35,6 +35,12 @@ InstallOutcome FeeScheduleInstall::run(const InstallPlace& place, const std::opt
             return refused(InstallTexts::passwordMissing);
         Connection.Params().setValue(QStringLiteral("Password"), *typedPassword);
     }
+    return install(place);
+}
+
+InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
+{
+    Q_ASSERT(m_stage == InstallStage::Ready);
     m_stage = InstallStage::Installing;
     m_errorLogPath = place.errorLogPath;
     InstallOutcome outcome;

@@ -75,6 +75,8 @@ public:
     // typedPassword: the password box's text, or nothing where the box is hidden
     // (the connection has its password already).
     InstallOutcome run(const InstallPlace& place, const std::optional<QString>& typedPassword);
+    // The install without the checks, once they passed: from connecting to disconnecting.
+    InstallOutcome install(const InstallPlace& place);
 
 private:
     void refuseWhileAnotherCopyInstalls(const QString& programName);
