@@ -24,6 +24,25 @@
 namespace {
 constexpr int clientWidth = 462;
 constexpr int clientHeight = 297;
+
+QStringList instructionLines()
+{
+    const QString indent(8, u' ');
+    return {QString(),
+            indent + QStringLiteral("This update will install the 2026 HSP Fee schedule."),
+            QString(),
+            indent + QStringLiteral("If the update fails for any reason, the fee update can be applied manually:"),
+            QString(),
+            indent + QStringLiteral("1.\tLog in to Tarlow as SYSDBA"),
+            indent + QStringLiteral("2.\tSelect Database|Query"),
+            indent + QStringLiteral("3.\tClick the Load SQL button"),
+            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\") + FeeSchedule::scriptCopyFileName
+                + QStringLiteral(" file"),
+            indent + QStringLiteral("5.\tClick the Execute SQL button, ignoring any error messages"),
+            QString(),
+            indent + QStringLiteral("and the update will be completed"),
+            QString()};
+}
 } // namespace
 
 TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* parent)
@@ -43,25 +62,6 @@ TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* pare
 }
 
 TMainForm::~TMainForm() = default;
-
-QStringList TMainForm::instructionLines()
-{
-    const QString indent(8, u' ');
-    return {QString(),
-            indent + QStringLiteral("This update will install the 2026 HSP Fee schedule."),
-            QString(),
-            indent + QStringLiteral("If the update fails for any reason, the fee update can be applied manually:"),
-            QString(),
-            indent + QStringLiteral("1.\tLog in to Tarlow as SYSDBA"),
-            indent + QStringLiteral("2.\tSelect Database|Query"),
-            indent + QStringLiteral("3.\tClick the Load SQL button"),
-            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\") + FeeSchedule::scriptCopyFileName
-                + QStringLiteral(" file"),
-            indent + QStringLiteral("5.\tClick the Execute SQL button, ignoring any error messages"),
-            QString(),
-            indent + QStringLiteral("and the update will be completed"),
-            QString()};
-}
 
 void TMainForm::createControls()
 {

@@ -40,11 +40,6 @@ public:
     TNoFocusMemo* NoFocusMemo1;
     QPushButton* Button1;
 
-    const QString& sqlDir() const { return FSQLDir; }
-    const QString& tableDir() const { return FTableDir; }
-
-    static QStringList instructionLines();
-
     void Button1Click();
 
     // ScriptRunEvents

@@ -16,9 +16,8 @@ QString runsFile(const QString& process, const QString& fileName)
         .arg(fileName.size() + 1)
         .arg(quoted(u'/' + fileName), quoted(u'\\' + fileName));
 }
-} // namespace
 
-QString InstallerCopies::olderCopiesStatement(const QString& programName)
+QString olderCopiesStatement(const QString& programName)
 {
     const QString process = QStringLiteral("UPPER(MON$REMOTE_PROCESS)");
     const QString name = programName.toUpper();
@@ -26,6 +25,7 @@ QString InstallerCopies::olderCopiesStatement(const QString& programName)
                           "WHERE MON$ATTACHMENT_ID < CURRENT_CONNECTION AND (%1 OR %2)")
         .arg(runsFile(process, name), runsFile(process, name + QStringLiteral(".EXE")));
 }
+} // namespace
 
 bool InstallerCopies::olderCopyAttached(FbQuery& query, const QString& programName)
 {

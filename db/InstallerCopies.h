@@ -10,11 +10,9 @@ class FbQuery;
 // executable, and numbers them in the order they attached: of the copies
 // attached at the same time, only the one that attached first goes on.
 namespace InstallerCopies {
-// Counts the attachments older than ours whose executable's file name is the
+// True when another copy of the program attached to the database before this
+// connection: an older attachment whose executable's file name is the
 // program's, with or without ".exe", in any letter case, whichever separator
 // its client machine's paths use.
-QString olderCopiesStatement(const QString& programName);
-
-// True when another copy of the program attached to the database before this connection.
 bool olderCopyAttached(FbQuery& query, const QString& programName);
 } // namespace InstallerCopies

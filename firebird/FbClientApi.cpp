@@ -112,6 +112,7 @@ QString statusMessage(const FbClientApi& api, const ISC_STATUS* status)
 
 void checkStatus(const FbClientApi& api, const ISC_STATUS* status)
 {
-    if (statusFailed(status))
+    // An error: the vector opens with isc_arg_gds and a code other than 0.
+    if (status[0] == isc_arg_gds && status[1] != 0)
         throw Failure(statusMessage(api, status), int(status[1]), int(api.sqlcode(status)));
 }

@@ -38,11 +38,6 @@ inline const QString fbFailureTag = QStringLiteral("[FireDAC][Phys][") + fbDrive
 // its leading "-", joined by CR LF behind the tag.
 QString statusMessage(const FbClientApi& api, const ISC_STATUS* status);
 
-inline bool statusFailed(const ISC_STATUS* status)
-{
-    return status[0] == 1 && status[1] != 0;
-}
-
 // Throws a Failure with statusMessage(), the first error code and the SQLCODE
 // when the status holds an error.
 void checkStatus(const FbClientApi& api, const ISC_STATUS* status);

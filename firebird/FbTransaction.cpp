@@ -29,7 +29,7 @@ void FbTransaction::commit()
 
 void FbTransaction::rollback() noexcept
 {
-    if (!m_handle)
+    if (!active())
         return;
     ISC_STATUS_ARRAY status;
     m_connection.api().rollbackTransaction(status, &m_handle);

@@ -27,11 +27,3 @@ void ParameterSet::setValue(const QString& name, const QString& value)
         m_pairs.emplace_back(name, value);
     }
 }
-
-QStringList ParameterSet::toStringList() const
-{
-    QStringList list;
-    for (const auto& [name, value] : m_pairs)
-        list << name + u'=' + value;
-    return list;
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -13,7 +12,6 @@ public:
     QString value(const QString& name) const;
     bool contains(const QString& name) const { return find(name) != m_pairs.end(); }
     void setValue(const QString& name, const QString& value);
-    QStringList toStringList() const; // "name=value", in order
 
 private:
     using Pairs = std::vector<std::pair<QString, QString>>;

@@ -9,20 +9,19 @@
 #include <gtest/gtest.h>
 
 namespace {
-TEST(ParameterSet, KeepsOrderMatchesNamesIgnoringCaseAndRemovesOnEmpty)
+TEST(ParameterSet, MatchesNamesIgnoringCaseAndRemovesOnEmpty)
 {
     ParameterSet set;
-    set.setValue(QStringLiteral("DriverID"), QStringLiteral("FB"));
     set.setValue(QStringLiteral("Server"), QStringLiteral("a"));
     set.setValue(QStringLiteral("Database"), QStringLiteral("d"));
     set.setValue(QStringLiteral("SERVER"), QStringLiteral("b"));
-    EXPECT_EQ(set.toStringList(), QStringList({"DriverID=FB", "Server=b", "Database=d"}));
+    EXPECT_EQ(set.value(QStringLiteral("server")), QStringLiteral("b"));
     EXPECT_EQ(set.value(QStringLiteral("database")), QStringLiteral("d"));
 
     set.setValue(QStringLiteral("server"), QString());
     EXPECT_FALSE(set.contains(QStringLiteral("Server")));
     EXPECT_EQ(set.value(QStringLiteral("Server")), QString());
-    EXPECT_EQ(set.toStringList(), QStringList({"DriverID=FB", "Database=d"}));
+    EXPECT_TRUE(set.contains(QStringLiteral("Database")));
 }
 
 // The settings in one line, with the folders relative to the program folder.
@@ -120,7 +119,13 @@ TEST(ConnectionSettings, ApplyingThemPreparesTheConnectionWithoutOpeningIt)
         FbConnection connection(link);
         connection.Params().setValue(QStringLiteral("Role"), QStringLiteral("left over"));
         applyConnectionSettings(settings, c.password, connection, link);
-        EXPECT_EQ(connection.Params().toStringList(), c.params);
+        QStringList params;
+        for (const char* name : {"DriverID", "Server", "Database", "User_Name", "Password", "Role"}) {
+            const QString value = connection.Params().value(QString::fromLatin1(name));
+            if (connection.Params().contains(QString::fromLatin1(name)))
+                params << QString::fromLatin1(name) + u'=' + value;
+        }
+        EXPECT_EQ(params, c.params);
         EXPECT_EQ(connection.attachString(), c.attachString);
         EXPECT_EQ(link.VendorLib, settings.vendorLib);
         EXPECT_FALSE(connection.LoginPrompt);

@@ -142,7 +142,6 @@ TEST(MainForm, StartupFailureIsShownAndTheWindowStillWorks)
     EXPECT_TRUE(boxes.shown[0].startsWith(QStringLiteral("error: Cannot create file \"") + sqlDir
                                           + FeeSchedule::scriptCopyFileName + "\". "))
         << boxes.shown[0].toStdString();
-    EXPECT_EQ(form.sqlDir(), sqlDir);
     EXPECT_FALSE(form.mdPassword->isHidden());
 }
 
@@ -178,8 +177,8 @@ TEST(MainForm, AnInstallFailureIsShownAndEndsTheProgram)
     EXPECT_TRUE(w.boxes.shown[0].startsWith(QStringLiteral("warning: Updating could not be completed for this reason:\r"
                                                            "[FireDAC][Phys][FB]")))
         << w.boxes.shown[0].toStdString();
-    EXPECT_TRUE(w.boxes.shown[0].endsWith(
-        QStringLiteral("\rUse the HSPFEE26.sql script in %1 to update in Tarlow!").arg(w.form->sqlDir())));
+    const QString sqlDir = w.folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator();
+    EXPECT_TRUE(w.boxes.shown[0].endsWith(QStringLiteral("\rUse the HSPFEE26.sql script in %1 to update in Tarlow!").arg(sqlDir)));
     EXPECT_FALSE(w.form->isVisible());
     EXPECT_EQ(w.form->Button1->text(), QStringLiteral("Install Update"));
 }
