@@ -3,6 +3,7 @@
 #include <QString>
 
 // The program's three modal message boxes. Each returns when the user closes it.
+// Called on the GUI thread only.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;

@@ -3,6 +3,7 @@
 #include "app/MessageBoxes.h"
 
 // The message boxes as Qt dialogs. Text is always plain: messages can hold "<".
+// GUI thread only.
 class QtMessageBoxes : public MessageBoxes {
 public:
     explicit QtMessageBoxes(QString applicationTitle) : m_title(std::move(applicationTitle)) {}

@@ -6,6 +6,7 @@
 
 // The connection's ordered name=value pairs. Names match regardless of case;
 // setting a name to empty text removes its pair, and a missing name reads empty.
+// Used with its connection, on that connection's thread.
 class ParameterSet {
 public:
     void clear() { m_pairs.clear(); }

@@ -10,7 +10,8 @@
 // section and key names match regardless of case, blanks around names and
 // values are dropped, one pair of enclosing quotes is removed, values are cut
 // at 2047 characters, and the first of duplicate sections or keys wins.
-// Opening never fails; a missing file simply yields the defaults.
+// Opening never fails; a missing file simply yields the defaults. Read-only once
+// opened, so any thread may read it.
 class ProfileFile {
 public:
     static constexpr TextIndex maxValueLength = 2047;

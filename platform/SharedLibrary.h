@@ -7,6 +7,7 @@
 
 // A loaded shared library. Libraries are never unloaded: the Firebird client
 // keeps threads and exit handlers of its own that must outlive our use of it.
+// Any thread may load one or look up its symbols.
 class SharedLibrary {
 public:
     // That exact file; its own folder is searched for the libraries it needs.

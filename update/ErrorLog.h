@@ -5,6 +5,7 @@
 
 // The failures of one script run: two lines per failing statement, saved as
 // "Tallowmark 2026 Errors.log" in the table-script folder when there are any.
+// Used by one install on its thread.
 class ErrorLog {
 public:
     static inline const QString fileName = QStringLiteral("Tallowmark 2026 Errors.log");

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-// What the window hears of the install's two script runs.
+// What the window hears of the install's two script runs, on the install's thread.
 class ScriptRunEvents {
 public:
     virtual ~ScriptRunEvents() = default;

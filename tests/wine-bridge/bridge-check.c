@@ -1,7 +1,7 @@
 /*
  * Test equipment, never packaged: a small Windows program (MinGW-w64) that
  * proves the Winelib Firebird client bridge under Wine. It loads the bridge's
- * placeholder DLL by full path, resolves the 13 client functions the program
+ * placeholder DLL by full path, resolves the 14 client functions the program
  * uses, and on one database: creates a table, inserts a row, reads it back
  * through an XSQLDA, and checks that bad SQL gives a readable error.
  *
@@ -41,6 +41,7 @@ static struct {
     __typeof__(&isc_dsql_fetch) fetch;
     __typeof__(&isc_dsql_free_statement) free_statement;
     __typeof__(&fb_interpret) interpret;
+    __typeof__(&isc_sqlcode) sqlcode;
 } api;
 
 static ISC_STATUS_ARRAY status;
@@ -111,8 +112,9 @@ int main(int argc, char** argv)
     RESOLVE(fetch, "isc_dsql_fetch")
     RESOLVE(free_statement, "isc_dsql_free_statement")
     RESOLVE(interpret, "fb_interpret")
+    RESOLVE(sqlcode, "isc_sqlcode")
 #undef RESOLVE
-    printf("ok: loaded %s and resolved 13 functions\n", argv[1]);
+    printf("ok: loaded %s and resolved 14 functions\n", argv[1]);
 
     char dpb[256];
     size_t n = 0;
@@ -199,7 +201,11 @@ int main(int argc, char** argv)
         printf("FAILED: fb_interpret gave '%s'\n", first);
         return 1;
     }
-    printf("ok: bad SQL is an error; fb_interpret says:\n");
+    if (api.sqlcode(status) != -104) {
+        printf("FAILED: isc_sqlcode gave %ld, not -104\n", (long)api.sqlcode(status));
+        return 1;
+    }
+    printf("ok: bad SQL is an error (SQLCODE -104); fb_interpret says:\n");
     report(status);
     api.rollback(status, &tr);
     check("rollback");
