@@ -1,11 +1,11 @@
 #include "FbQuery.h"
 
-#include "platform/Failure.h"
 #include "FbConnection.h"
+#include "platform/Failure.h"
 #include "platform/TextIndex.h"
 
 #include <cstring>
-#include <memory>
+#include <algorithm>
 
 namespace {
 // Room for this many columns at the first description; a wider result is

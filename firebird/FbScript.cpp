@@ -1,8 +1,8 @@
 #include "FbScript.h"
 
-#include "platform/Failure.h"
 #include "FbConnection.h"
 #include "ScriptSplitter.h"
+#include "platform/Failure.h"
 
 QString FbScript::text() const
 {

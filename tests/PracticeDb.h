@@ -3,7 +3,6 @@
 #include "TempFolder.h"
 #include "db/ConnectionSettings.h"
 #include "firebird/FbConnection.h"
-#include "firebird/FbScript.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

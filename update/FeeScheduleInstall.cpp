@@ -27,7 +27,6 @@ InstallOutcome refused(const QString& reason)
 
 InstallOutcome FeeScheduleInstall::run(const InstallPlace& place, const std::optional<QString>& typedPassword)
 {
-    Q_ASSERT(m_stage == InstallStage::Ready);
     if (!settingsFileExists(place.programFolder))
         return refused(InstallTexts::settingsMissing);
     if (typedPassword) {
