@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 #include <atomic>
 #include <iberror.h>
@@ -271,6 +270,26 @@ TEST(InstallOnServer, AClosedPortEndsTheInstall)
         << outcome.reason.toStdString();
 }
 
+TEST(InstallOnServer, LocalModeOnADatabaseOfTheOtherMajorVersionFailsWithTheEnginesWords)
+{
+    SKIP_UNLESS_TEST_SERVER();
+    // The file the server wrote, opened in LOCAL mode by the embedded engine of this client.
+    Practice practice(Engine::Server);
+    const QString ods = QStringLiteral("SELECT MON$ODS_MAJOR || '.' || MON$ODS_MINOR FROM MON$DATABASE");
+    const QString serverOds = practice.db.rows(ods).value(0);
+    const QString embeddedOds = PracticeDb(Engine::Embedded, QString(), PracticeDb::Rows::None).rows(ods).value(0);
+    if (serverOds == embeddedOds)
+        GTEST_SKIP() << "the server's on-disk structure is the embedded engine's, " << serverOds.toStdString();
+    practice.db.openWithoutServer();
+    practice.restart();
+    const InstallOutcome outcome = practice.run();
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed);
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("unsupported on-disk structure for file %1; found %2, support %3")
+                                            .arg(practice.db.path(), serverOds, embeddedOds)))
+        << outcome.reason.toStdString();
+    EXPECT_EQ(practice.install->stage(), InstallStage::Ended);
+}
+
 #ifndef _WIN32 // kills a server of its own: Linux processes, which Wine cannot give the tests
 TEST(InstallOnServer, AServerKilledMidwayIsAPartialInstallWhoseCountMatchesTheDatabase)
 {
@@ -314,7 +333,7 @@ class NamedAttachment {
 public:
     NamedAttachment(const PracticeDb& db, const QString& fileName) : m_file(m_folder.path() + fileName)
     {
-        QFile::copy(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), m_file);
+        QFile::copy(isqlProgram(), m_file);
         QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ExeOwner);
         m_isql.start(m_file, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
                               QStringLiteral("-password"), db.password(), db.hostAttachString()});

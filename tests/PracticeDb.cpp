@@ -6,7 +6,10 @@
 #include "platform/SharedLibrary.h"
 #include "update/FeeScheduleScript.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -26,6 +29,22 @@ QString hostProgram(const QString& name)
 #endif
 }
 } // namespace
+
+QString isqlProgram()
+{
+#ifdef _WIN32
+    return hostProgram(QStringLiteral("isql-fb"));
+#else
+    // As the script chooses: the newest version there is.
+    const QDir versions(QStringLiteral("/usr/lib/firebird"));
+    for (const QString& version : versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
+        const QString program = versions.filePath(version + QStringLiteral("/bin/isql-fb"));
+        if (QFileInfo(program).isExecutable())
+            return program;
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+#endif
+}
 
 const char* engineName(Engine engine)
 {
@@ -123,7 +142,7 @@ QString PracticeDb::isql(const QString& input, const QStringList& extraArgs) con
     if (!password().isEmpty())
         args << QStringLiteral("-password") << password();
     args << extraArgs << hostAttachString();
-    const HostRun run = runHostProgram(hostProgram(QStringLiteral("isql-fb")), args, input.toLocal8Bit());
+    const HostRun run = runHostProgram(isqlProgram(), args, input.toLocal8Bit());
     if (run.exitCode != 0 || !run.errors.isEmpty())
         throw FixtureFailure("isql-fb failed: " + run.errors.toStdString());
     return run.output;

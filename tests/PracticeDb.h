@@ -16,6 +16,11 @@ enum class Engine { Embedded, Server };
 
 const char* engineName(Engine engine);
 
+// Firebird's isql program itself. From Firebird 4 on, Debian's isql-fb is a
+// script that runs a version's program under /usr/lib/firebird/<version>/bin,
+// found by its own name, so a copy of the script under another name runs nothing.
+QString isqlProgram();
+
 // A fixture that cannot lay out what its test needs stops the test.
 struct FixtureFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
