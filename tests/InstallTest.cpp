@@ -284,8 +284,10 @@ TEST(InstallOnServer, LocalModeOnADatabaseOfTheOtherMajorVersionFailsWithTheEngi
     practice.restart();
     const InstallOutcome outcome = practice.run();
     EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed);
-    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("unsupported on-disk structure for file %1; found %2, support %3")
-                                            .arg(practice.db.path(), serverOds, embeddedOds)))
+    // The engine names the newest minor version it supports, not the one it writes.
+    const QString embeddedMajor = embeddedOds.section(u'.', 0, 0);
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("unsupported on-disk structure for file %1; found %2, support %3.")
+                                            .arg(practice.db.path(), serverOds, embeddedMajor)))
         << outcome.reason.toStdString();
     EXPECT_EQ(practice.install->stage(), InstallStage::Ended);
 }
