@@ -1,3 +1,4 @@
+#include "PracticeDb.h"
 #include "RecordingMessageBoxes.h"
 #include "TempFolder.h"
 #include "app/ErrorBoxText.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -181,6 +183,32 @@ TEST(MainForm, AnInstallFailureIsShownAndEndsTheProgram)
     EXPECT_TRUE(w.boxes.shown[0].endsWith(QStringLiteral("\rUse the HSPFEE26.sql script in %1 to update in Tarlow!").arg(sqlDir)));
     EXPECT_FALSE(w.form->isVisible());
     EXPECT_EQ(w.form->Button1->text(), QStringLiteral("Install Update"));
+}
+
+TEST(MainForm, ClicksMadeWhileInstallingAreDroppedSoFinishIsSeenFirst)
+{
+    if (!PracticeDb::available(Engine::Embedded))
+        GTEST_SKIP() << PracticeDb::skipReason(Engine::Embedded).toStdString();
+    const PracticeDb db(Engine::Embedded); // LOCAL mode, the engine beside the program
+    db.folder().write(settingsFileName, "[Connection]\nServerName=LOCAL\nDatabase=" + db.path().toUtf8() + '\n');
+    db.folder().mkdir(QStringLiteral("Reports/SQL"));
+    RecordingMessageBoxes boxes;
+    TMainForm form(MainFormContext{db.folder().path(), db.password()}, boxes);
+    form.show();
+    // A double click: the second click waits in the queue while the first installs.
+    const QPoint centre = form.Button1->rect().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(form.Button1, new QMouseEvent(type, centre, form.Button1->mapToGlobal(centre),
+                                                                  Qt::LeftButton, held, Qt::NoModifier));
+    }
+    QTest::mouseClick(form.Button1, Qt::LeftButton, {}, centre);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(u'|').toStdString();
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Finish"));
+    EXPECT_TRUE(form.isVisible());
+    form.Button1->click(); // one made after the install closes the window
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST(MainForm, ShowsTheSqlWaitCursorWhileAScriptRuns)

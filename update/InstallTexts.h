@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The program's executable without ".exe": how copies of it know each other.
+// The program's name, as the user knows it.
 inline const QString programName = QStringLiteral("Tallowmark26");
 
 // What the user is told of an install, word for word.
