@@ -1,9 +1,11 @@
 #include "RecordingMessageBoxes.h"
 #include "TempFolder.h"
 #include "WholeTexts.h"
+#include "app/WindowFont.h"
 #include "app/uTallowmark.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -28,16 +30,19 @@ TEST(WindowScale, TheWindowFollowsTheExactScaleWithEveryTextWhole)
     TempFolder folder;
     folder.write(QStringLiteral("Firebird.ini"), "[Connection]\nServerName=db1\n");
     folder.mkdir(QStringLiteral("Reports/SQL"));
+    provideWindowFace(); // as the program does at its start
     RecordingMessageBoxes boxes;
     TMainForm form(MainFormContext{folder.path(), QString()}, boxes);
     form.show();
     QApplication::processEvents();
+    ASSERT_EQ(QFontInfo(form.font()).family(), QStringLiteral("Tahoma"));
 
     const qreal scale = dpi / 96.0;
     EXPECT_DOUBLE_EQ(form.devicePixelRatioF(), scale);
     RECT client{};
     ASSERT_TRUE(GetClientRect(reinterpret_cast<HWND>(form.winId()), &client));
-    EXPECT_EQ(QSize(client.right - client.left, client.bottom - client.top), (QSizeF(462, 297) * scale).toSize());
+    EXPECT_EQ(client.right - client.left, qRound(462 * scale));
+    EXPECT_EQ(client.bottom - client.top, qRound(297 * scale));
     expectEveryTextWhole(form);
 }
 } // namespace
