@@ -156,6 +156,7 @@ TEST(ClientLibrary, OneOfTheOtherBitnessFoundByNameIsNamedWhereTheSearchMetIt)
 {
     const QString name = QStringLiteral("tallowmark_other_bitness.dll");
     const QString beside = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + u'\\' + name;
+    QFile::remove(beside); // left by an earlier run that stopped short
     ASSERT_TRUE(QFile::copy(otherBitnessLibrary, beside));
     try {
         SharedLibrary::loadByName(name);
