@@ -11,6 +11,9 @@
 #include "update/FeeScheduleInstall.h"
 #include "update/FeeScheduleScript.h"
 
+#ifdef _WIN32
+#include "OtherBitness.h"
+#endif
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,10 +25,14 @@
 
 namespace {
 struct Window {
-    explicit Window(const QByteArray& ini = "[Connection]\nServerName=db1\n")
+    // `arrange` lays out the program folder further before the window starts.
+    explicit Window(const QByteArray& ini = "[Connection]\nServerName=db1\n",
+                    const std::function<void(const TempFolder&)>& arrange = {})
     {
         folder.write(QStringLiteral("Firebird.ini"), ini);
         folder.mkdir(QStringLiteral("Reports/SQL"));
+        if (arrange)
+            arrange(folder);
         form = std::make_unique<TMainForm>(MainFormContext{folder.path(), QStringLiteral("local")}, boxes);
     }
     void showActive()
@@ -210,6 +217,23 @@ TEST(MainForm, ClicksMadeWhileInstallingAreDroppedSoFinishIsSeenFirst)
     form.Button1->click(); // one made after the install closes the window
     EXPECT_FALSE(form.isVisible());
 }
+
+#ifdef _WIN32
+TEST(MainForm, AClientLibraryOfTheOtherBitnessNamesTheProgramThatLoadsIt)
+{
+    Window w("[Connection]\nServerName=LOCAL\nDatabase=C:\\Tarlow.fdb\n", [](const TempFolder& folder) {
+        ASSERT_TRUE(QFile::copy(otherBitnessLibrary, folder.path() + QStringLiteral("fbembed.dll")));
+    });
+    w.showActive();
+    w.form->Button1->click();
+    const QString sqlDir = w.folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator();
+    EXPECT_EQ(w.boxes.shown,
+              QStringList({QStringLiteral("warning: Updating could not be completed for this reason:\r"
+                                          "[FireDAC][Phys][FB]Cannot load the Firebird client library \"%1fbembed.dll\": "
+                                          "%2\rUse the HSPFEE26.sql script in %3 to update in Tarlow!")
+                               .arg(w.folder.path(), otherBitnessReason, sqlDir)}));
+}
+#endif
 
 TEST(MainForm, ShowsTheSqlWaitCursorWhileAScriptRuns)
 {
