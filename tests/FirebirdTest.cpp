@@ -146,6 +146,36 @@ TEST_P(Firebird, ConnectFailuresCarryTheClientsMessageAndCodes)
     EXPECT_FALSE(data.connection.connected());
 }
 
+TEST_P(Firebird, EachStatementIsCommittedAsItSucceedsWhileTheRunGoesOn)
+{
+    const PracticeDb db(GetParam());
+    DataComponents run(db);
+    DataComponents other(db);
+    run.connection.setConnected(true);
+    other.connection.setConnected(true);
+    const auto insert = [](const char* tier) {
+        return QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, TIER_AMOUNT, TIER_TAX, IS_ACTIVE) "
+                              "VALUES ('2030-01-01', '%1', 'x', 1, 0, 'T');")
+            .arg(QLatin1String(tier));
+    };
+    const QString bad = QStringLiteral("SELECT * FROM NO_SUCH_TABLE;");
+    FbScript script(run.connection, {insert("A"), bad, insert("B"), insert("A"), insert("C")});
+    const auto tiersSeenByAnother = [&] {
+        FbQuery query(other.connection);
+        query.SQL = QStringLiteral("SELECT COUNT(*) AS SEEN FROM TIERS WHERE SCHEDULE_DATE = '2030-01-01'");
+        query.Open();
+        return query.integerField(QStringLiteral("SEEN"));
+    };
+    // Seen from another connection at each failure, while the run still goes on.
+    QList<qint64> seen;
+    script.OnError = [&](const StatementFailure&) { seen << tiersSeenByAnother(); };
+    EXPECT_FALSE(script.ExecuteAll());
+    EXPECT_EQ(script.TotalErrors(), 2);         // the unknown table, then A's duplicate key
+    EXPECT_EQ(seen, QList<qint64>({1, 2}));     // A; then A and B, the duplicate undone
+    EXPECT_EQ(tiersSeenByAnother(), 3);         // and C
+    EXPECT_FALSE(run.transaction.active());
+}
+
 TEST_P(Firebird, WhateverEscapesAStatementEndsItsTransaction)
 {
     const PracticeDb db(GetParam());
