@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # The real Windows program under Wine, started as a practice starts it, in a
 # program folder whose path holds non-ASCII letters, driven with the keyboard:
-#   blackbox-windows.sh <Tallowmark26.exe> <bridge folder> <window-style.exe>
+#   blackbox-windows.sh <wine loader> <Tallowmark26.exe or its zip> <bridge folder> <window-style.exe>
+# The loader, the bridge and window-style.exe are of the program's bitness.
 # LOCAL mode on the embedded engine installs the whole schedule; with the test
 # server (TALLOWMARK_TEST_SERVER) a typed password and a failing statement end
 # in the log and the warning. Runs inside the Wine prefix and display of its caller.
 set -euo pipefail
-program=$1
-bridge=$2
-window_style=$3
+wine=$1
+program=$2
+bridge=$3
+window_style=$4
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/tallowmark-blackbox-windows.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export WINEDLLPATH=$bridge/dlls
-wine=/usr/lib/wine/wine64
 fail() { echo "FAILED: $*" >&2; exit 1; }
 winpath() { echo "Z:${1//\//\\}"; }
 
@@ -21,8 +22,12 @@ winpath() { echo "Z:${1//\//\\}"; }
 layout() {
     local folder=$1 server=$2 database=$3
     mkdir -p "$folder/Reports/SQL" "$folder/Tables"
-    cp "$program" "$(dirname "$program")"/*.dll "$folder/"
-    cp -r "$(dirname "$program")/platforms" "$(dirname "$program")/styles" "$folder/"
+    if [[ $program == *.zip ]]; then
+        unzip -q "$program" -d "$folder"
+    else
+        cp "$program" "$(dirname "$program")"/*.dll "$folder/"
+        cp -r "$(dirname "$program")/platforms" "$(dirname "$program")/styles" "$folder/"
+    fi
     printf '[Connection]\r\nServerName=%s\r\nDatabase=%s\r\n' "$server" "$(winpath "$database")" >"$folder/Firebird.ini"
 }
 
