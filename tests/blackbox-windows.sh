@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # The real Windows program under Wine, started as a practice starts it, in a
 # program folder whose path holds non-ASCII letters, driven with the keyboard:
-#   blackbox-windows.sh <Tallowmark26.exe> <bridge folder> <window-style.exe>
+#   blackbox-windows.sh <wine loader> <Tallowmark26.exe or its zip> <bridge folder> <window-style.exe>
+# The loader, the bridge and window-style.exe are of the program's bitness.
 # LOCAL mode on the embedded engine installs the whole schedule; with the test
 # server (TALLOWMARK_TEST_SERVER) a typed password and a failing statement end
 # in the log and the warning. Runs inside the Wine prefix and display of its caller.
 set -euo pipefail
-program=$1
-bridge=$2
-window_style=$3
+wine=$1
+program=$2
+bridge=$3
+window_style=$4
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/tallowmark-blackbox-windows.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export WINEDLLPATH=$bridge/dlls
-wine=/usr/lib/wine/wine64
 fail() { echo "FAILED: $*" >&2; exit 1; }
 winpath() { echo "Z:${1//\//\\}"; }
 
@@ -21,8 +22,12 @@ winpath() { echo "Z:${1//\//\\}"; }
 layout() {
     local folder=$1 server=$2 database=$3
     mkdir -p "$folder/Reports/SQL" "$folder/Tables"
-    cp "$program" "$(dirname "$program")"/*.dll "$folder/"
-    cp -r "$(dirname "$program")/platforms" "$(dirname "$program")/styles" "$folder/"
+    if [[ $program == *.zip ]]; then
+        unzip -q "$program" -d "$folder"
+    else
+        cp "$program" "$(dirname "$program")"/*.dll "$folder/"
+        cp -r "$(dirname "$program")/platforms" "$(dirname "$program")/styles" "$folder/"
+    fi
     printf '[Connection]\r\nServerName=%s\r\nDatabase=%s\r\n' "$server" "$(winpath "$database")" >"$folder/Firebird.ini"
 }
 
@@ -43,6 +48,18 @@ ended() {
     done
     [ "$(cat "$work/exit" 2>/dev/null)" = "exit code 0" ] || fail "the program did not end with exit code 0: $(cat "$work/exit" 2>/dev/null)"
     rm -f "$work/exit"
+}
+
+# Presses "Finish" until the program has ended: presses made while the
+# install held the window were dropped.
+finish() {
+    for _ in $(seq 1 60); do
+        [ -f "$work/exit" ] && break
+        timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+        keys space
+        sleep 1
+    done
+    ended
 }
 
 active_rows() {
@@ -66,8 +83,7 @@ style=$("$wine" "$window_style" "2026 Tallowmark" | tr -d '\r')
 [ -f "$local_folder/Reports/SQL/HSPFEE26.sql" ] || fail "no script copy in the program folder"
 [ "$(stat -c %s "$local_folder/Reports/SQL/HSPFEE26.sql")" = 28029 ] || fail "the script copy has the wrong size"
 keys Tab space
-keys space
-ended
+finish
 [ "$(active_rows "$work/Tarlow.fdb")" = " 49 4 5 " ] || fail "LOCAL: unexpected rows: $(active_rows "$work/Tarlow.fdb")"
 [ ! -e "$local_folder/Tables/Tallowmark 2026 Errors.log" ] || fail "LOCAL: an error log was written"
 
@@ -85,9 +101,7 @@ if [ -n "${TALLOWMARK_TEST_SERVER:-}" ]; then
     box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Warning$' | head -1)
     xdotool windowfocus --sync "$box"
     keys Return
-    xdotool windowfocus --sync "$wid"
-    keys space
-    ended
+    finish
     [ "$(active_rows "$attach" "$TALLOWMARK_TEST_PASSWORD")" = " 49 0 5 " ] || fail "server: unexpected rows"
     log="$server_folder/Tables/Tallowmark 2026 Errors.log"
     [ -f "$log" ] || fail "server: no error log"

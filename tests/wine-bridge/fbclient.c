@@ -6,14 +6,16 @@
  *
  * Firebird's ibase.h is deliberately not included: under winegcc it would see
  * _WIN32 and declare everything stdcall. The few types are spelt out here and
- * chosen to be the same size on both sides (Win64 caller, Linux LP64 callee):
- *   status vector entries  intptr_t on both (8 bytes)
- *   API handles            unsigned int on both (4 bytes)
+ * chosen to be the same size on both sides, in the 64-bit build (Win64 caller,
+ * Linux LP64 callee) and in the 32-bit one (Win32 caller, Linux i386 callee):
+ *   status vector entries  intptr_t on both (8 or 4 bytes)
+ *   API handles            4 bytes on both (unsigned int, or a 32-bit pointer)
  *   XSQLDA / XSQLVAR       passed through by pointer; their only 32-bit
- *                          integer is ISC_LONG (Win64 long, Linux int: both
- *                          4 bytes), so the layouts are identical.
- * No C "long" appears below: it is 8 bytes in this Linux-compiled code but
- * 4 bytes in the Windows caller.
+ *                          integer is ISC_LONG (4 bytes on every side), and
+ *                          they hold no 8-byte member that Win32 and i386
+ *                          would align differently, so the layouts are identical.
+ * No C "long" appears below: it is 8 bytes in the 64-bit Linux-compiled code
+ * but 4 bytes in the Windows caller.
  *
  * Windows functions here are WINAPI / WINAPIV (ms_abi); the pointers into the
  * Linux library carry no attribute, so they use the Linux (System V) ABI.
@@ -268,9 +270,9 @@ fb_status WINAPI fbbridge_detach_database(fb_status* status, fb_handle* db)
     return linux_fb.detach_database(status, db);
 }
 
-/* Win64 varargs: every argument takes an 8-byte slot. The caller passes
-   (db handle pointer, TPB length, TPB pointer) per database; the length is a
-   short or long promoted to int, so only its low 32 bits are read. They are
+/* Windows varargs: every argument takes a slot of pointer size. The caller
+   passes (db handle pointer, TPB length, TPB pointer) per database; the length
+   is a short or long promoted to int, so only its low 32 bits are read. They are
    passed on to the Linux variadic function as (pointer, int, pointer); the
    unused trailing triples are ignored by it. */
 fb_status WINAPIV fbbridge_start_transaction(fb_status* status, fb_handle* tr, short count, ...)
