@@ -18,6 +18,9 @@ void prepareApplication()
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Qt 5 rounds the scale to a whole factor: 125 % would be drawn at 100 %
+    // and 150 % at 200 %. The window follows the monitor's exact scale, as Qt 6 does.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 #endif
 }
 

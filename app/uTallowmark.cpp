@@ -4,6 +4,7 @@
 #include "EtchedBevel.h"
 #include "InstallReport.h"
 #include "MessageBoxes.h"
+#include "QueuedInput.h"
 #include "Resources.h"
 #include "SqlWaitCursor.h"
 #include "TextFit.h"
@@ -187,8 +188,9 @@ void TMainForm::Button1Click()
         const std::optional<QString> typedPassword =
             mdPassword->isHidden() ? std::nullopt : std::optional<QString>(mdPassword->text());
         const QString errorLogPath = ErrorLog::pathIn(FTableDir);
-        const InstallOutcome outcome =
-            m_install.run({m_context.programName, m_context.programFolder, errorLogPath}, typedPassword);
+        const InstallOutcome outcome = m_install.run({m_context.programFolder, errorLogPath}, typedPassword);
+        // Clicks made while installing meant "Install Update"; "Finish" is seen before one counts.
+        dropQueuedInput();
         reportInstall(outcome, FSQLDir, errorLogPath, m_boxes);
         if (m_install.stage() == InstallStage::Finished)
             Button1->setText(InstallTexts::finish);

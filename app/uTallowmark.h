@@ -17,7 +17,6 @@ class TNoFocusMemo;
 struct MainFormContext {
     QString programFolder;      // ends in the platform's separator
     QString localAdminPassword; // used in LOCAL mode only; never shown or logged
-    QString programName = ::programName; // how other copies of the program are told apart
 };
 
 // The program's only window: instructions, the SYSDBA password box and the

@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     FeeScheduleInstall install(events);
     applyConnectionSettings(settings, argc > 4 ? arg(4) : QString(), install.Connection, install.FBDriverLink);
     const InstallOutcome outcome =
-        install.install({programName, QString(), QDir::temp().filePath(QStringLiteral("install_bench_errors.log"))});
+        install.install({QString(), QDir::temp().filePath(QStringLiteral("install_bench_errors.log"))});
     if (outcome.kind == InstallOutcome::Kind::Failed)
         std::fprintf(stderr, "%s\n", qPrintable(outcome.reason));
     return outcome.kind == InstallOutcome::Kind::Complete ? 0 : 1;

@@ -35,17 +35,16 @@ function(tallowmark_deploy_beside target)
         VERBATIM)
 endfunction()
 
-# The practice's package: a zip to unpack into the Tarlow folder, beside Firebird.ini.
+# The practice's package: a zip to unpack into the Tarlow folder, beside
+# Firebird.ini, named for its bitness, with a README that names both zips.
 function(tallowmark_package program)
+    math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
+    configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY)
     install(TARGETS ${program} RUNTIME DESTINATION .)
     install(FILES ${TALLOWMARK_RUNTIME_DLLS} $<TARGET_FILE:Qt5::Core> $<TARGET_FILE:Qt5::Gui>
-                  $<TARGET_FILE:Qt5::Widgets> ${PROJECT_SOURCE_DIR}/resources/windows/README.txt
+                  $<TARGET_FILE:Qt5::Widgets> ${CMAKE_CURRENT_BINARY_DIR}/README.txt
             DESTINATION .)
     install(FILES $<TARGET_FILE:Qt5::QWindowsIntegrationPlugin> DESTINATION platforms)
     install(FILES $<TARGET_FILE:Qt5::QWindowsVistaStylePlugin> DESTINATION styles)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        set(CPACK_SYSTEM_NAME win64 PARENT_SCOPE)
-    else()
-        set(CPACK_SYSTEM_NAME win32 PARENT_SCOPE)
-    endif()
+    set(CPACK_PACKAGE_FILE_NAME ${TALLOWMARK_PACKAGE_${bits}BIT} PARENT_SCOPE)
 endfunction()

@@ -2,17 +2,35 @@
 
 #include <QString>
 
-class FbQuery;
+class FbConnection;
 
 // Two copies of the program installing into one database at once break the
-// schedule. The server lists every attachment (MON$ATTACHMENTS, Firebird 2.1
-// on, all of them visible to SYSDBA) with the full path of its client's
-// executable, and numbers them in the order they attached: of the copies
-// attached at the same time, only the one that attached first goes on.
-namespace InstallerCopies {
-// True when another copy of the program attached to the database before this
-// connection: an older attachment whose executable's file name is the
-// program's, with or without ".exe", in any letter case, whichever separator
-// its client machine's paths use.
-bool olderCopyAttached(FbQuery& query, const QString& programName);
-} // namespace InstallerCopies
+// schedule. While an install runs, its attachment carries a session context
+// variable of its own, and the server lists every attachment's variables
+// (MON$CONTEXT_VARIABLES, Firebird 2.5 on, all of them visible to SYSDBA). The
+// mark says what the install is doing, never which program file runs it, and
+// it ends with its attachment: a copy that crashed or sits idle blocks nothing.
+class InstallMark {
+public:
+    explicit InstallMark(FbConnection& connection) : m_connection(connection) {}
+    ~InstallMark() { clear(); }
+    InstallMark(const InstallMark&) = delete;
+    InstallMark& operator=(const InstallMark&) = delete;
+
+    // Marks this attachment as claiming the database and decides, with any
+    // other copy claiming it at the same time, which one goes on: true when this
+    // one installs (its mark now says so), false when another copy is
+    // installing or goes on instead (the mark is cleared again).
+    bool claim();
+    // Removes the mark while the connection is open (a closed one took it along).
+    void clear() noexcept;
+
+    // The mark's name and its two values.
+    static inline const QString name = QStringLiteral("TALLOWMARK26_INSTALL");
+    static inline const QString claiming = QStringLiteral("CLAIMING");
+    static inline const QString installing = QStringLiteral("INSTALLING");
+
+private:
+    FbConnection& m_connection;
+    bool m_marked = false;
+};

@@ -27,6 +27,7 @@ FbClientApi resolveAll(const SharedLibrary& library)
     resolve(library, api.startTransaction, "isc_start_transaction");
     resolve(library, api.commitTransaction, "isc_commit_transaction");
     resolve(library, api.rollbackTransaction, "isc_rollback_transaction");
+    resolve(library, api.transactionInfo, "isc_transaction_info");
     resolve(library, api.executeImmediate, "isc_dsql_execute_immediate");
     resolve(library, api.allocateStatement, "isc_dsql_allocate_statement");
     resolve(library, api.prepare, "isc_dsql_prepare");

@@ -14,6 +14,7 @@ struct FbClientApi {
     decltype(&isc_start_transaction) startTransaction;
     decltype(&isc_commit_transaction) commitTransaction;
     decltype(&isc_rollback_transaction) rollbackTransaction;
+    decltype(&isc_transaction_info) transactionInfo;
     decltype(&isc_dsql_execute_immediate) executeImmediate;
     decltype(&isc_dsql_allocate_statement) allocateStatement;
     decltype(&isc_dsql_prepare) prepare;

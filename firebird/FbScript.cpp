@@ -39,8 +39,11 @@ bool FbScript::ExecuteAll()
     run([&] {
         const QStringList statements = splitStatements(text());
         m_statements = int(statements.size());
-        for (const QString& statement : statements)
-            executeStatement(m_finished + 1, statement);
+        // A transaction that cannot even start is the run's failure, not a statement's.
+        m_connection.transaction().autoCommitted([&] {
+            for (const QString& statement : statements)
+                executeStatement(m_finished + 1, statement);
+        });
     });
     return m_errors == 0;
 }
@@ -48,18 +51,18 @@ bool FbScript::ExecuteAll()
 void FbScript::executeStatement(int number, const QString& statement)
 {
     FbTransaction& transaction = m_connection.transaction();
-    // A transaction that cannot even start is the run's failure, not the statement's.
-    transaction.start();
-    const FbTransaction::RollbackUnlessCommitted guard(transaction);
+    bool failed = false;
     try {
         m_connection.executeImmediate(transaction, statement);
-        transaction.commit();
     } catch (const Failure& failure) {
-        // The event first, then the rollback, then the count.
+        // The engine has undone the statement's work; the event first, then the count.
         if (OnError)
             OnError(StatementFailure{failure, number, statement});
-        transaction.rollback();
         ++m_errors;
+        failed = true;
     }
     ++m_finished;
+    // A failure that took the connection with it stops the run: no later statement could run.
+    if (failed)
+        transaction.checkAlive();
 }

@@ -13,9 +13,10 @@ struct StatementFailure {
     QString statement; // as sent
 };
 
-// Runs a script of SQL statements one at a time, each in an automatically
-// committed transaction. A failing statement fires OnError, is rolled back and
-// counted, and the run goes on. Every run is framed by BeforeExecute and
+// Runs a script of SQL statements one at a time in the connection's
+// auto-commit transaction: each is committed when it succeeds. A failing
+// statement is undone, fires OnError and is counted, and the run goes on unless
+// the failure took the connection with it. Every run is framed by BeforeExecute and
 // AfterExecute, the latter also when the run ends by a failure. Used on its
 // connection's thread only.
 class FbScript {

@@ -2,18 +2,13 @@
 
 #include "FbConnection.h"
 
-namespace {
-// Read-write, no lock waiting, the server's default isolation.
-const char transactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait};
-} // namespace
-
 void FbTransaction::start()
 {
     const FbClientApi& api = m_connection.api();
     ISC_STATUS_ARRAY status;
     isc_tr_handle handle = 0;
-    api.startTransaction(status, &handle, 1, m_connection.handle(), short(sizeof transactionParameters),
-                         transactionParameters);
+    api.startTransaction(status, &handle, 1, m_connection.handle(), short(m_parameters.size()),
+                         m_parameters.constData());
     checkStatus(api, status);
     m_handle = handle;
 }
@@ -35,4 +30,14 @@ void FbTransaction::rollback() noexcept
     m_connection.api().rollbackTransaction(status, &m_handle);
     // A transaction whose connection is gone ended with it.
     m_handle = 0;
+}
+
+void FbTransaction::checkAlive()
+{
+    const FbClientApi& api = m_connection.api();
+    const char items[] = {isc_info_tra_id};
+    char answer[32];
+    ISC_STATUS_ARRAY status;
+    api.transactionInfo(status, &m_handle, short(sizeof items), items, short(sizeof answer), answer);
+    checkStatus(api, status);
 }

@@ -2,17 +2,31 @@
 
 #include "FbClientApi.h"
 
+#include <QByteArray>
+
 class FbConnection;
 
-// The connection's auto-commit transaction: each statement gets a read-write
-// transaction of its own with the server's default isolation that does not wait
-// for locks, committed when the statement succeeds and rolled back otherwise.
+// A transaction on a connection, by default in the engine's own auto-commit
+// mode: read-write, read committed with record versions, no waiting for
+// locks. The engine commits each statement's work when the statement succeeds and undoes
+// the work of one that fails, so statements that join a running transaction
+// cost one call each and what succeeded stays, whatever fails later.
 // Disconnecting never ends a transaction on its behalf, so nothing may leave
 // one running: a transaction still active when its scope or its owner ends is
 // rolled back. Used on its connection's thread only.
 class FbTransaction {
 public:
-    explicit FbTransaction(FbConnection& connection) : m_connection(connection) {}
+    // Read-write, read committed with record versions, no lock waiting, and each
+    // statement committed by the engine when it succeeds.
+    static constexpr char autoCommit[] = {isc_tpb_version3,    isc_tpb_write,  isc_tpb_read_committed,
+                                          isc_tpb_rec_version, isc_tpb_nowait, isc_tpb_autocommit};
+
+    // parameters: a transaction parameter block, isc_tpb_version3 first.
+    explicit FbTransaction(FbConnection& connection,
+                           QByteArray parameters = QByteArray(autoCommit, sizeof autoCommit))
+        : m_connection(connection), m_parameters(std::move(parameters))
+    {
+    }
     ~FbTransaction() { rollback(); }
     FbTransaction(const FbTransaction&) = delete;
     FbTransaction& operator=(const FbTransaction&) = delete;
@@ -22,6 +36,21 @@ public:
     void rollback() noexcept; // it follows a failure that is being reported, so it never throws
     bool active() const { return m_handle != 0; }
     isc_tr_handle* handle() { return &m_handle; }
+
+    // Commits a running transaction and starts the next one, for statements
+    // that must see what the server holds now (its monitoring snapshot lasts a
+    // transaction).
+    void renew()
+    {
+        if (!active())
+            return;
+        commit();
+        start();
+    }
+
+    // Asks the server whether the running transaction still lives there, and
+    // throws the failure that ended it when it does not (the connection lost).
+    void checkAlive();
 
     // Rolls the transaction back when the scope ends before commit().
     class RollbackUnlessCommitted {
@@ -35,17 +64,23 @@ public:
         FbTransaction& m_transaction;
     };
 
-    // One statement in a transaction of its own, whatever escapes it.
-    template <typename Statement>
-    void autoCommitted(Statement&& statement)
+    // Statements in the running transaction, or, when none runs, in one of
+    // their own that ends with them whatever escapes.
+    template <typename Statements>
+    void autoCommitted(Statements&& statements)
     {
+        if (active()) {
+            statements();
+            return;
+        }
         start();
         const RollbackUnlessCommitted guard(*this);
-        statement();
+        statements();
         commit();
     }
 
 private:
     FbConnection& m_connection;
+    const QByteArray m_parameters;
     isc_tr_handle m_handle = 0;
 };

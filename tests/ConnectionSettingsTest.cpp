@@ -4,6 +4,9 @@
 #include "firebird/ParameterSet.h"
 #include "platform/SharedLibrary.h"
 
+#ifdef _WIN32
+#include "OtherBitness.h"
+#endif
 #include <QCoreApplication>
 #include <functional>
 #include <gtest/gtest.h>
@@ -147,5 +150,21 @@ TEST(ClientLibrary, ADllPlantedInTheCurrentFolderIsNeverLoadedByName)
     EXPECT_THROW(SharedLibrary::loadByName(name), LibraryLoadError);
     EXPECT_NO_THROW(SharedLibrary::loadFile(folder.path() + name)); // the file itself is a good library
     QDir::setCurrent(before);
+}
+
+TEST(ClientLibrary, OneOfTheOtherBitnessFoundByNameIsNamedWhereTheSearchMetIt)
+{
+    const QString name = QStringLiteral("tallowmark_other_bitness.dll");
+    const QString beside = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + u'\\' + name;
+    QFile::remove(beside); // left by an earlier run that stopped short
+    ASSERT_TRUE(QFile::copy(otherBitnessLibrary, beside));
+    try {
+        SharedLibrary::loadByName(name);
+        ADD_FAILURE() << "loaded";
+    } catch (const LibraryLoadError& e) {
+        EXPECT_EQ(e.file, beside);
+        EXPECT_EQ(e.reason, otherBitnessReason);
+    }
+    QFile::remove(beside);
 }
 #endif

@@ -11,9 +11,9 @@
 #include "update/FeeScheduleScript.h"
 #include "update/InstallTexts.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include <QThread>
 #include <iberror.h>
+#include <thread>
 
 namespace {
 using namespace FeeSchedule;
@@ -67,7 +67,7 @@ InstallOutcome::Kind install(const PracticeDb& db)
     Quiet events;
     FeeScheduleInstall install(events);
     db.configure(install.Connection, install.FBDriverLink);
-    return install.install({programName, db.folder().path(), db.folder().path() + ErrorLog::fileName}).kind;
+    return install.install({db.folder().path(), db.folder().path() + ErrorLog::fileName}).kind;
 }
 
 void expectScheduleInstalled(const PracticeDb& db)
@@ -146,7 +146,37 @@ TEST_P(Firebird, ConnectFailuresCarryTheClientsMessageAndCodes)
     EXPECT_FALSE(data.connection.connected());
 }
 
-TEST_P(Firebird, WhateverEscapesAStatementRollsItsTransactionBack)
+TEST_P(Firebird, EachStatementIsCommittedAsItSucceedsWhileTheRunGoesOn)
+{
+    const PracticeDb db(GetParam());
+    DataComponents run(db);
+    DataComponents other(db);
+    run.connection.setConnected(true);
+    other.connection.setConnected(true);
+    const auto insert = [](const char* tier) {
+        return QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, TIER_AMOUNT, TIER_TAX, IS_ACTIVE) "
+                              "VALUES ('2030-01-01', '%1', 'x', 1, 0, 'T');")
+            .arg(QLatin1String(tier));
+    };
+    const QString bad = QStringLiteral("SELECT * FROM NO_SUCH_TABLE;");
+    FbScript script(run.connection, {insert("A"), bad, insert("B"), insert("A"), insert("C")});
+    const auto tiersSeenByAnother = [&] {
+        FbQuery query(other.connection);
+        query.SQL = QStringLiteral("SELECT COUNT(*) AS SEEN FROM TIERS WHERE SCHEDULE_DATE = '2030-01-01'");
+        query.Open();
+        return query.integerField(QStringLiteral("SEEN"));
+    };
+    // Seen from another connection at each failure, while the run still goes on.
+    QList<qint64> seen;
+    script.OnError = [&](const StatementFailure&) { seen << tiersSeenByAnother(); };
+    EXPECT_FALSE(script.ExecuteAll());
+    EXPECT_EQ(script.TotalErrors(), 2);         // the unknown table, then A's duplicate key
+    EXPECT_EQ(seen, QList<qint64>({1, 2}));     // A; then A and B, the duplicate undone
+    EXPECT_EQ(tiersSeenByAnother(), 3);         // and C
+    EXPECT_FALSE(run.transaction.active());
+}
+
+TEST_P(Firebird, WhateverEscapesAStatementEndsItsTransaction)
 {
     const PracticeDb db(GetParam());
     DataComponents data(db);
@@ -166,7 +196,8 @@ TEST_P(Firebird, WhateverEscapesAStatementRollsItsTransactionBack)
     EXPECT_THROW(script.ExecuteAll(), std::runtime_error);
     EXPECT_FALSE(data.transaction.active());
     data.connection.setConnected(false); // refused while a transaction is still open
-    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TIER = 'X'")), 0);
+    // The first insert succeeded, so the engine committed it; the script's never ran.
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TIER = 'X'")), 1);
 }
 
 TEST(FirebirdClient, AServerMessageLongerThanTheFirstBufferIsReadWhole)
@@ -194,32 +225,70 @@ TEST_P(Firebird, TheCopyOnDiskAppliedByIsqlLeavesTheSameRows)
         EXPECT_EQ(lines(theirs.dump(table)), lines(ours.dump(table)));
 }
 
-// Connections from this process count as copies of the program under this name.
-QString thisProgramsName()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-}
+// Copies of the program on one database, each on a connection of its own: the
+// first attached is the older.
+struct Copies {
+    explicit Copies(const PracticeDb& db) : older(db), newer(db), watcher(db)
+    {
+        for (DataComponents* copy : {&older, &newer, &watcher})
+            copy->connection.setConnected(true);
+    }
 
-TEST_P(Firebird, OfCopiesAttachedTogetherOnlyTheFirstGoesOn)
+    qint64 marked(const QString& value) { return installMarks(watcher.connection, value); }
+
+    DataComponents older;
+    DataComponents newer;
+    DataComponents watcher;
+};
+
+TEST_P(Firebird, OfCopiesClaimingADatabaseExactlyOneInstallsAndItsMarkEndsWithIt)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << ownProcessesSkipReason;
-#endif
-    if (GetParam() == Engine::Embedded)
-        GTEST_SKIP() << "copies are processes of their own, and the embedded engine admits one process at a time";
     const PracticeDb db(GetParam());
-    DataComponents first(db);
-    DataComponents second(db);
-    first.connection.setConnected(true);
-    second.connection.setConnected(true);
-    FbQuery firstQuery(first.connection);
-    FbQuery secondQuery(second.connection);
-    // Whichever looks first: the attachment order decides.
-    EXPECT_TRUE(InstallerCopies::olderCopyAttached(secondQuery, thisProgramsName()));
-    EXPECT_FALSE(InstallerCopies::olderCopyAttached(firstQuery, thisProgramsName()));
-    EXPECT_FALSE(InstallerCopies::olderCopyAttached(firstQuery, QStringLiteral("Tallowmark26")));
-    first.connection.setConnected(false);
-    EXPECT_FALSE(InstallerCopies::olderCopyAttached(secondQuery, thisProgramsName()));
+    {
+        SCOPED_TRACE("the older claims first");
+        Copies copies(db);
+        InstallMark older(copies.older.connection);
+        InstallMark newer(copies.newer.connection);
+        EXPECT_TRUE(older.claim());
+        EXPECT_FALSE(newer.claim());
+        EXPECT_EQ(copies.marked(InstallMark::installing), 1);
+        EXPECT_EQ(copies.marked(InstallMark::claiming), 0); // the refused copy's mark is gone
+    }
+    {
+        SCOPED_TRACE("the newer claims first: the attachment order does not decide");
+        Copies copies(db);
+        InstallMark older(copies.older.connection);
+        InstallMark newer(copies.newer.connection);
+        EXPECT_TRUE(newer.claim());
+        EXPECT_FALSE(older.claim());
+    }
+    {
+        SCOPED_TRACE("both claim together: the older waits until the newer has seen it and given way");
+        Copies copies(db);
+        InstallMark newer(copies.newer.connection);
+        // The newer copy has marked itself but not yet looked at the others.
+        copies.newer.connection.ExecSQL(
+            QStringLiteral("EXECUTE BLOCK AS DECLARE M INTEGER; BEGIN M = RDB$SET_CONTEXT('USER_SESSION', '%1', '%2'); END")
+                .arg(InstallMark::name, InstallMark::claiming));
+        bool olderInstalls = false;
+        std::thread older([&] { olderInstalls = InstallMark(copies.older.connection).claim(); });
+        while (copies.marked(InstallMark::claiming) < 2)
+            QThread::msleep(10);
+        EXPECT_FALSE(newer.claim());
+        older.join();
+        EXPECT_TRUE(olderInstalls);
+    }
+    {
+        SCOPED_TRACE("a cleared mark and a closed connection's mark hold nobody back");
+        Copies copies(db);
+        InstallMark older(copies.older.connection);
+        EXPECT_TRUE(older.claim());
+        older.clear();
+        InstallMark newer(copies.newer.connection);
+        EXPECT_TRUE(newer.claim());
+        copies.newer.connection.setConnected(false);
+        EXPECT_TRUE(older.claim());
+    }
 }
 
 INSTANTIATE_ON_EVERY_ENGINE(Firebird);

@@ -2,6 +2,7 @@
 #include "PracticeDb.h"
 #include "SystemReasons.h"
 #include "TestServer.h"
+#include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "firebird/FbQuery.h"
 #include "platform/Failure.h"
@@ -9,8 +10,6 @@
 #include "update/FeeScheduleScript.h"
 #include "update/InstallTexts.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -71,14 +70,13 @@ struct Practice {
     }
     InstallOutcome runTyping(const std::optional<QString>& typed)
     {
-        return install->run({programName, db.folder().path(), logPath()}, typed);
+        return install->run({db.folder().path(), logPath()}, typed);
     }
 
     QString logPath() const { return db.folder().path() + QStringLiteral("Tables/") + ErrorLog::fileName; }
     int activeItems() const { return db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T'")); }
 
     PracticeDb db;
-    QString programName = ::programName;
     RecordingEvents events;
     std::unique_ptr<FeeScheduleInstall> install;
 };
@@ -184,14 +182,12 @@ TEST_P(Install, ALockedRowFailsItsStatementAtOnceAndTheRunGoesOn)
 {
     // The practice program in use: its database has the column already.
     Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
-    DataComponents other(practice.db);
-    other.connection.setConnected(true);
-    other.transaction.start();
-    other.connection.executeImmediate(other.transaction,
-                                      QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'"));
-    const InstallOutcome outcome = practice.run();
-    other.transaction.rollback();
-    other.connection.setConnected(false);
+    InstallOutcome outcome;
+    {
+        OtherProgram other(practice.db);
+        other.execute(QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'"));
+        outcome = practice.run();
+    }
 
     EXPECT_EQ(shape(outcome), completeRun(InstallOutcome::Kind::PartlyInstalled, 1));
     ASSERT_EQ(practice.events.failed.size(), 1u);
@@ -308,11 +304,12 @@ TEST(InstallOnServer, AServerKilledMidwayIsAPartialInstallWhoseCountMatchesTheDa
 }
 #endif
 
-// Another program attached to the database under an executable name of the
-// test's choosing: a copy of isql-fb, attached while its input stays open.
-class NamedAttachment {
+#ifndef _WIN32 // starts a Linux program of its own, which Wine cannot give the tests
+// A program that has nothing to do with installing but the name: a copy of
+// isql-fb, attached while its input stays open.
+class IdleProgramNamed {
 public:
-    NamedAttachment(const PracticeDb& db, const QString& fileName) : m_file(m_folder.path() + fileName)
+    IdleProgramNamed(const PracticeDb& db, const QString& fileName) : m_file(m_folder.path() + fileName)
     {
         QFile::copy(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), m_file);
         QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ExeOwner);
@@ -322,7 +319,7 @@ public:
         while (!m_isql.readAllStandardOutput().contains("attached") && m_isql.waitForReadyRead(10000)) {
         }
     }
-    ~NamedAttachment()
+    ~IdleProgramNamed()
     {
         m_isql.closeWriteChannel();
         m_isql.waitForFinished(10000);
@@ -334,64 +331,67 @@ private:
     QProcess m_isql;
 };
 
-TEST(InstallOnServer, AnotherCopyAttachedFirstMakesTheInstallRefuseAndChangeNothing)
+TEST(InstallOnServer, AnIdleProgramUnderTheProgramsNameHoldsNoInstallBack)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << ownProcessesSkipReason;
-#endif
     SKIP_UNLESS_TEST_SERVER();
-    // The remote process is the client's executable path; only its file name counts.
-    const std::pair<const char*, bool> cases[] = {
-        {"Tallowmark26", true},
-        {"TALLOWMARK26.EXE", true},
-        {"C:\\Quenby\\Tarlow\\tallowmark26.exe", true}, // a Windows client's path, as one file name here
-        {"Tallowmark26-old", false},
-        {"C:\\Tallowmark26\\Tarlow.exe", false},
-    };
-    for (const auto& [fileName, refused] : cases) {
-        SCOPED_TRACE(fileName);
-        Practice practice(Engine::Server);
-        const NamedAttachment other(practice.db, QString::fromLatin1(fileName));
-        const InstallOutcome outcome = practice.run();
-        if (!refused) {
-            EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Complete) << shape(outcome);
-            continue;
-        }
-        EXPECT_EQ(shape(outcome), shape(before(InstallOutcome::Kind::Failed, InstallTexts::anotherCopyInstalling)));
-        EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
-                                                   "WHERE RDB$FIELD_NAME = 'NON_FOLLOW_UP_ITEM'")),
-                  0);
-        EXPECT_EQ(practice.activeItems(), 3);
+    Practice practice(Engine::Server);
+    const IdleProgramNamed idle(practice.db, programName);
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+}
+#endif
+
+TEST_P(Install, ACopyWhoseInstallFailedHoldsNoOtherBackWhileItsBoxIsOpen)
+{
+    Practice practice(GetParam());
+    InstallOutcome failed;
+    {
+        // The practice program keeps ITEMS to itself: the probe fails at once.
+        OtherProgram other(practice.db, "ITEMS");
+        failed = practice.run();
     }
+    ASSERT_EQ(failed.kind, InstallOutcome::Kind::Failed) << shape(failed);
+    std::unique_ptr<FeeScheduleInstall> failedCopy = std::move(practice.install);
+    ASSERT_TRUE(failedCopy->Connection.connected()); // as the failure left it, until the window closes
+
+    practice.restart();
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+    failedCopy.reset();
+    EXPECT_EQ(practice.activeItems(), 49);
 }
 
-TEST(InstallOnServer, TwoInstallsStartedTogetherLeaveOneScheduleAndOneRefusal)
+TEST(InstallOnServer, OfTwoInstallsStartedTogetherOneInstallsTheScheduleAndTheOtherIsRefused)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << ownProcessesSkipReason;
-#endif
     SKIP_UNLESS_TEST_SERVER();
-    // Two copies attached at the same moment, in this order; then both install
-    // at once, each taking about a second. Connections from this process count
-    // as copies of the program under this process's name.
-    Practice first(Engine::Server, slowInserts(QStringLiteral("ITEMS"), 100000));
-    Practice second(Engine::Server);
-    second.db.folder().write(settingsFileName, "");
-    for (Practice* p : {&first, &second}) {
-        p->programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-        applyConnectionSettings(first.db.settings(), first.db.password(), p->install->Connection,
-                                p->install->FBDriverLink);
-        p->install->Connection.setConnected(true);
-    }
-    InstallOutcome secondOutcome;
-    std::thread secondThread([&] { secondOutcome = second.run(); });
-    const InstallOutcome firstOutcome = first.run();
-    secondThread.join();
+    // Both copies attach first, in this order; then they install at once, each
+    // taking about a second, with a head start for one or the other.
+    for (const bool olderStartsFirst : {true, false}) {
+        SCOPED_TRACE(olderStartsFirst ? "the older copy starts first" : "the newer copy starts first");
+        Practice older(Engine::Server, slowInserts(QStringLiteral("ITEMS"), 100000));
+        Practice newer(Engine::Server);
+        newer.db.folder().write(settingsFileName, "");
+        for (Practice* p : {&older, &newer}) {
+            applyConnectionSettings(older.db.settings(), older.db.password(), p->install->Connection,
+                                    p->install->FBDriverLink);
+            p->install->Connection.setConnected(true);
+        }
+        Practice& early = olderStartsFirst ? older : newer;
+        Practice& late = olderStartsFirst ? newer : older;
+        InstallOutcome earlyOutcome;
+        std::thread earlyThread([&] { earlyOutcome = early.run(); });
+        DataComponents watcher(older.db);
+        watcher.connection.setConnected(true);
+        for (int wait = 0; wait < 3000 && installMarks(watcher.connection, InstallMark::installing) == 0; ++wait)
+            QThread::msleep(10);
+        const InstallOutcome lateOutcome = late.run();
+        earlyThread.join();
 
-    EXPECT_EQ(firstOutcome.kind, InstallOutcome::Kind::Complete) << shape(firstOutcome);
-    EXPECT_EQ(shape(secondOutcome), shape(before(InstallOutcome::Kind::Failed, InstallTexts::anotherCopyInstalling)));
-    EXPECT_EQ(first.activeItems(), 49);
-    EXPECT_EQ(first.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")), 49);
+        EXPECT_EQ(earlyOutcome.kind, InstallOutcome::Kind::Complete) << shape(earlyOutcome);
+        EXPECT_EQ(shape(lateOutcome), shape(before(InstallOutcome::Kind::Failed, InstallTexts::anotherCopyInstalling)));
+        EXPECT_EQ(older.activeItems(), 49);
+        EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")), 49);
+        EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T'")), 4);
+        EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T'")), 5);
+    }
 }
 
 INSTANTIATE_ON_EVERY_ENGINE(Install);

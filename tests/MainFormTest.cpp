@@ -1,3 +1,4 @@
+#include "PracticeDb.h"
 #include "RecordingMessageBoxes.h"
 #include "TempFolder.h"
 #include "app/ErrorBoxText.h"
@@ -10,9 +11,13 @@
 #include "update/FeeScheduleInstall.h"
 #include "update/FeeScheduleScript.h"
 
+#ifdef _WIN32
+#include "OtherBitness.h"
+#endif
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -20,10 +25,14 @@
 
 namespace {
 struct Window {
-    explicit Window(const QByteArray& ini = "[Connection]\nServerName=db1\n")
+    // `arrange` lays out the program folder further before the window starts.
+    explicit Window(const QByteArray& ini = "[Connection]\nServerName=db1\n",
+                    const std::function<void(const TempFolder&)>& arrange = {})
     {
         folder.write(QStringLiteral("Firebird.ini"), ini);
         folder.mkdir(QStringLiteral("Reports/SQL"));
+        if (arrange)
+            arrange(folder);
         form = std::make_unique<TMainForm>(MainFormContext{folder.path(), QStringLiteral("local")}, boxes);
     }
     void showActive()
@@ -182,6 +191,49 @@ TEST(MainForm, AnInstallFailureIsShownAndEndsTheProgram)
     EXPECT_FALSE(w.form->isVisible());
     EXPECT_EQ(w.form->Button1->text(), QStringLiteral("Install Update"));
 }
+
+TEST(MainForm, ClicksMadeWhileInstallingAreDroppedSoFinishIsSeenFirst)
+{
+    if (!PracticeDb::available(Engine::Embedded))
+        GTEST_SKIP() << PracticeDb::skipReason(Engine::Embedded).toStdString();
+    const PracticeDb db(Engine::Embedded); // LOCAL mode, the engine beside the program
+    db.folder().write(settingsFileName, "[Connection]\nServerName=LOCAL\nDatabase=" + db.path().toUtf8() + '\n');
+    db.folder().mkdir(QStringLiteral("Reports/SQL"));
+    RecordingMessageBoxes boxes;
+    TMainForm form(MainFormContext{db.folder().path(), db.password()}, boxes);
+    form.show();
+    // A double click: the second click waits in the queue while the first installs.
+    const QPoint centre = form.Button1->rect().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(form.Button1, new QMouseEvent(type, centre, form.Button1->mapToGlobal(centre),
+                                                                  Qt::LeftButton, held, Qt::NoModifier));
+    }
+    QTest::mouseClick(form.Button1, Qt::LeftButton, {}, centre);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(u'|').toStdString();
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Finish"));
+    EXPECT_TRUE(form.isVisible());
+    form.Button1->click(); // one made after the install closes the window
+    EXPECT_FALSE(form.isVisible());
+}
+
+#ifdef _WIN32
+TEST(MainForm, AClientLibraryOfTheOtherBitnessNamesTheProgramThatLoadsIt)
+{
+    Window w("[Connection]\nServerName=LOCAL\nDatabase=C:\\Tarlow.fdb\n", [](const TempFolder& folder) {
+        ASSERT_TRUE(QFile::copy(otherBitnessLibrary, folder.path() + QStringLiteral("fbembed.dll")));
+    });
+    w.showActive();
+    w.form->Button1->click();
+    const QString sqlDir = w.folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator();
+    EXPECT_EQ(w.boxes.shown,
+              QStringList({QStringLiteral("warning: Updating could not be completed for this reason:\r"
+                                          "[FireDAC][Phys][FB]Cannot load the Firebird client library \"%1fbembed.dll\": "
+                                          "%2\rUse the HSPFEE26.sql script in %3 to update in Tarlow!")
+                               .arg(w.folder.path(), otherBitnessReason, sqlDir)}));
+}
+#endif
 
 TEST(MainForm, ShowsTheSqlWaitCursorWhileAScriptRuns)
 {

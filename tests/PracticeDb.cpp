@@ -3,6 +3,8 @@
 #include "HostPath.h"
 #include "HostProcess.h"
 #include "TestServer.h"
+#include "db/InstallerCopies.h"
+#include "firebird/FbQuery.h"
 #include "platform/SharedLibrary.h"
 #include "update/FeeScheduleScript.h"
 
@@ -167,8 +169,39 @@ DataComponents::DataComponents(const PracticeDb& db)
     db.configure(connection, link);
 }
 
+namespace {
+QByteArray heldTransactionParameters(const QByteArray& reservedTable)
+{
+    QByteArray tpb;
+    tpb.append(char(isc_tpb_version3)).append(char(isc_tpb_write)).append(char(isc_tpb_concurrency));
+    tpb.append(char(isc_tpb_nowait));
+    if (!reservedTable.isEmpty()) {
+        tpb.append(char(isc_tpb_lock_write)).append(char(reservedTable.size())).append(reservedTable);
+        tpb.append(char(isc_tpb_exclusive));
+    }
+    return tpb;
+}
+} // namespace
+
+OtherProgram::OtherProgram(const PracticeDb& db, const QByteArray& reservedTable)
+    : m_data(db), m_transaction(m_data.connection, heldTransactionParameters(reservedTable))
+{
+    m_data.connection.setConnected(true);
+    m_transaction.start();
+}
+
 void EngineTest::SetUp()
 {
     if (!PracticeDb::available(GetParam()))
         GTEST_SKIP() << PracticeDb::skipReason(GetParam()).toStdString();
+}
+
+qint64 installMarks(FbConnection& connection, const QString& value)
+{
+    FbQuery query(connection);
+    query.SQL = QStringLiteral("SELECT COUNT(*) AS MARKS FROM MON$CONTEXT_VARIABLES "
+                               "WHERE MON$VARIABLE_NAME = '%1' AND MON$VARIABLE_VALUE = '%2'")
+                    .arg(InstallMark::name, value);
+    query.Open();
+    return query.integerField(QStringLiteral("MARKS"));
 }

@@ -98,3 +98,19 @@ struct DataComponents {
     FbConnection connection{link};
     FbTransaction& transaction = connection.transaction();
 };
+
+// Another program working on the database: its own connection and a
+// transaction held open until it goes, a snapshot that waits for no lock and
+// whose work stays uncommitted; it reserves a table for itself alone when asked.
+class OtherProgram {
+public:
+    explicit OtherProgram(const PracticeDb& db, const QByteArray& reservedTable = {});
+    void execute(const QString& sql) { m_data.connection.executeImmediate(m_transaction, sql); }
+
+private:
+    DataComponents m_data;
+    FbTransaction m_transaction;
+};
+
+// How many attachments carry the install's mark with this value.
+qint64 installMarks(FbConnection& connection, const QString& value);

@@ -1,3 +1,5 @@
+#include "app/Startup.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         qputenv("FIREBIRD_LOCK", lockFolder.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
+    prepareApplication(); // the program's own Qt settings, its scaling among them
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

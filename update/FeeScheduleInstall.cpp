@@ -45,10 +45,9 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
     InstallOutcome outcome;
     try {
         Connection.setConnected(true);
-        refuseWhileAnotherCopyInstalls(place.programName);
-        probeAndUpgrade();
-        Script.ValidateAll();
-        execute(outcome);
+        // Cleared on every way out but the last: disconnecting takes it along.
+        InstallMark mark(Connection);
+        installConnected(mark, outcome);
         Connection.setConnected(false);
         m_stage = InstallStage::Finished;
     } catch (const std::exception& e) {
@@ -59,11 +58,21 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
     return outcome;
 }
 
-void FeeScheduleInstall::refuseWhileAnotherCopyInstalls(const QString& programName)
+// Every statement joins one auto-commit transaction: one call each, and the
+// engine commits each on success. The transaction ends before disconnecting.
+void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& outcome)
 {
-    FbQuery query(Connection);
-    if (InstallerCopies::olderCopyAttached(query, programName))
+    FDTransaction.start();
+    const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
+    if (!mark.claim())
         throw Failure(InstallTexts::anotherCopyInstalling);
+    probeAndUpgrade();
+    Script.ValidateAll();
+    execute(outcome);
+    // After a run that stopped there may be no transaction left to commit;
+    // rolling back loses nothing, as every statement that succeeded is committed.
+    if (outcome.runFailure.isEmpty())
+        FDTransaction.commit();
 }
 
 void FeeScheduleInstall::probeAndUpgrade()

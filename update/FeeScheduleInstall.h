@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class InstallMark;
+
 // What the window hears of the install's two script runs, on the install's thread.
 class ScriptRunEvents {
 public:
@@ -47,7 +49,6 @@ struct InstallOutcome {
 
 // Where one install finds its settings and writes its log.
 struct InstallPlace {
-    QString programName;   // whose other copies the install waits for
     QString programFolder; // where Firebird.ini must still be
     QString errorLogPath;
 };
@@ -79,7 +80,7 @@ public:
     InstallOutcome install(const InstallPlace& place);
 
 private:
-    void refuseWhileAnotherCopyInstalls(const QString& programName);
+    void installConnected(InstallMark& mark, InstallOutcome& outcome);
     void probeAndUpgrade();
     void execute(InstallOutcome& outcome);
     void runStarting();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ProductVersion.h"
+
 #include <QString>
 
-// The program's executable without ".exe": how copies of it know each other.
-inline const QString programName = QStringLiteral("Tallowmark26");
+// The program's name, as the user knows it.
+inline const QString programName = QStringLiteral(TALLOWMARK_PRODUCT);
 
 // What the user is told of an install, word for word.
 namespace InstallTexts {

@@ -33,6 +33,7 @@ static struct {
     __typeof__(&isc_start_transaction) start;
     __typeof__(&isc_commit_transaction) commit;
     __typeof__(&isc_rollback_transaction) rollback;
+    __typeof__(&isc_transaction_info) transaction_info;
     __typeof__(&isc_dsql_execute_immediate) immediate;
     __typeof__(&isc_dsql_allocate_statement) allocate;
     __typeof__(&isc_dsql_prepare) prepare;
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     RESOLVE(start, "isc_start_transaction")
     RESOLVE(commit, "isc_commit_transaction")
     RESOLVE(rollback, "isc_rollback_transaction")
+    RESOLVE(transaction_info, "isc_transaction_info")
     RESOLVE(immediate, "isc_dsql_execute_immediate")
     RESOLVE(allocate, "isc_dsql_allocate_statement")
     RESOLVE(prepare, "isc_dsql_prepare")
@@ -114,7 +116,7 @@ int main(int argc, char** argv)
     RESOLVE(interpret, "fb_interpret")
     RESOLVE(sqlcode, "isc_sqlcode")
 #undef RESOLVE
-    printf("ok: loaded %s and resolved 14 functions\n", argv[1]);
+    printf("ok: loaded %s and resolved 15 functions\n", argv[1]);
 
     char dpb[256];
     size_t n = 0;
@@ -144,6 +146,14 @@ int main(int argc, char** argv)
 
     transaction(&db, &tr);
     immediate(&db, &tr, "INSERT INTO bridge_check (id, name) VALUES (42, 'forty-two')");
+    const char info_items[] = {isc_info_tra_id};
+    char info[32];
+    api.transaction_info(status, &tr, (short)sizeof info_items, info_items, (short)sizeof info, info);
+    check("transaction info");
+    if (info[0] != isc_info_tra_id) {
+        printf("FAILED: transaction info answered with item %d\n", info[0]);
+        return 1;
+    }
     api.commit(status, &tr);
     check("commit INSERT");
 

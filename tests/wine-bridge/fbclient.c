@@ -46,6 +46,7 @@ static struct {
     fb_status (*start_transaction)(fb_status*, fb_handle*, short, ...);
     fb_status (*commit_transaction)(fb_status*, fb_handle*);
     fb_status (*rollback_transaction)(fb_status*, fb_handle*);
+    fb_status (*transaction_info)(fb_status*, fb_handle*, short, const char*, short, char*);
     fb_status (*dsql_execute_immediate)(fb_status*, fb_handle*, fb_handle*, unsigned short, const char*,
                                         unsigned short, const void*);
     fb_status (*dsql_allocate_statement)(fb_status*, fb_handle*, fb_handle*);
@@ -81,6 +82,7 @@ static BOOL load_linux_client(void)
     RESOLVE(start_transaction, "isc_start_transaction")
     RESOLVE(commit_transaction, "isc_commit_transaction")
     RESOLVE(rollback_transaction, "isc_rollback_transaction")
+    RESOLVE(transaction_info, "isc_transaction_info")
     RESOLVE(dsql_execute_immediate, "isc_dsql_execute_immediate")
     RESOLVE(dsql_allocate_statement, "isc_dsql_allocate_statement")
     RESOLVE(dsql_prepare, "isc_dsql_prepare")
@@ -310,6 +312,12 @@ fb_status WINAPI fbbridge_commit_transaction(fb_status* status, fb_handle* tr)
 fb_status WINAPI fbbridge_rollback_transaction(fb_status* status, fb_handle* tr)
 {
     return linux_fb.rollback_transaction(status, tr);
+}
+
+fb_status WINAPI fbbridge_transaction_info(fb_status* status, fb_handle* tr, short items_len, const char* items,
+                                          short buffer_len, char* buffer)
+{
+    return linux_fb.transaction_info(status, tr, items_len, items, buffer_len, buffer);
 }
 
 fb_status WINAPI fbbridge_dsql_execute_immediate(fb_status* status, fb_handle* db, fb_handle* tr,
