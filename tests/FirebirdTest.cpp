@@ -244,23 +244,18 @@ struct Copies {
 TEST_P(Firebird, OfCopiesClaimingADatabaseExactlyOneInstallsAndItsMarkEndsWithIt)
 {
     const PracticeDb db(GetParam());
-    {
-        SCOPED_TRACE("the older claims first");
+    // One after the other, the first to claim installs: the attachment order does not decide.
+    for (const bool olderFirst : {true, false}) {
+        SCOPED_TRACE(olderFirst ? "the older claims first" : "the newer claims first");
         Copies copies(db);
         InstallMark older(copies.older.connection);
         InstallMark newer(copies.newer.connection);
-        EXPECT_TRUE(older.claim());
-        EXPECT_FALSE(newer.claim());
+        InstallMark& first = olderFirst ? older : newer;
+        InstallMark& second = olderFirst ? newer : older;
+        EXPECT_TRUE(first.claim());
+        EXPECT_FALSE(second.claim());
         EXPECT_EQ(copies.marked(InstallMark::installing), 1);
         EXPECT_EQ(copies.marked(InstallMark::claiming), 0); // the refused copy's mark is gone
-    }
-    {
-        SCOPED_TRACE("the newer claims first: the attachment order does not decide");
-        Copies copies(db);
-        InstallMark older(copies.older.connection);
-        InstallMark newer(copies.newer.connection);
-        EXPECT_TRUE(newer.claim());
-        EXPECT_FALSE(older.claim());
     }
     {
         SCOPED_TRACE("both claim together: the older waits until the newer has seen it and given way");
