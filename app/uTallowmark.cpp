@@ -53,7 +53,7 @@ TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* pare
     loadResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("2026 Tallowmark"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tallowmark26.png")));
+    setWindowIcon(programIcon());
     setFont(windowFont());
     setFixedSize(clientWidth, clientHeight);
     useToolWindowCaption(*this);

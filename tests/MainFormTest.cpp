@@ -58,6 +58,8 @@ TEST(MainForm, IsAFixedWindowWhoseControlsNeitherOverlapNorLeaveIt)
     EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(f.font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(f.font().pixelSize(), 11);
+    // Every size decoded: an image that fails to load leaves its size out.
+    EXPECT_EQ(f.windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
 
     w.showActive();
     // The bevels are bands behind the rest; the other controls each have room of their own.
