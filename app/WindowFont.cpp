@@ -1,19 +1,21 @@
 #include "WindowFont.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace {
 const QString face = QStringLiteral("Tahoma");
 const QString lookAlikeFile = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
 
 // Asks the font list only: resolving the window's font here would load a
-// substitute face the window never shows.
+// substitute face the window never shows, and resolving the name as an alias
+// would run the desktop's whole substitution set up for a yes or no.
 bool desktopHasFace()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    return QFontDatabase().hasFamily(face);
+    return QFontDatabase().families().contains(face, Qt::CaseInsensitive);
 #else
-    return QFontDatabase::hasFamily(face);
+    return QFontDatabase::families().contains(face, Qt::CaseInsensitive);
 #endif
 }
 } // namespace

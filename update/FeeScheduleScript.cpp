@@ -26,12 +26,24 @@ QString flag(bool on)
     return on ? QStringLiteral("'T'") : QStringLiteral("'F'");
 }
 
-// The values every row shares ahead of and behind its own.
-QString insert(const ScheduleTable& table, const QStringList& values)
-{
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES ('%3', %4, 'T', Null);")
-        .arg(table.name, table.columns.join(QStringLiteral(", ")), date(), values.join(QStringLiteral(", ")));
-}
+// A table's insert statement; its rows share the values ahead of and behind
+// their own, so that part is put together once per table.
+class InsertInto {
+public:
+    explicit InsertInto(const ScheduleTable& table)
+        : m_head(QStringLiteral("INSERT INTO %1 (%2) VALUES ('%3', ")
+                     .arg(table.name, table.columns.join(QStringLiteral(", ")), date()))
+    {
+    }
+
+    QString operator()(const QStringList& values) const
+    {
+        return m_head + values.join(QStringLiteral(", ")) + QStringLiteral(", 'T', Null);");
+    }
+
+private:
+    QString m_head;
+};
 
 QStringList sectionHead(const QString& table)
 {
@@ -57,12 +69,13 @@ QStringList itemColumns()
 QStringList itemsSection(const ScheduleTable& table)
 {
     QStringList lines = sectionHead(table.name);
+    const InsertInto insert(table);
     for (const ItemRow& row : items) {
         QStringList values{text(row.item), text(row.description), number(row.amount), number(row.taxableAmount),
                            number(row.tax), number(row.total), number(row.taxRate)};
         for (size_t bit = 0; bit < itemFlagColumns.size(); ++bit)
             values << flag(row.flags & (1u << bit));
-        lines << insert(table, values);
+        lines << insert(values);
     }
     return lines;
 }
@@ -70,16 +83,18 @@ QStringList itemsSection(const ScheduleTable& table)
 QStringList tiersSection(const ScheduleTable& table)
 {
     QStringList lines = sectionHead(table.name);
+    const InsertInto insert(table);
     for (const TierRow& row : tiers)
-        lines << insert(table, {text(row.tier), text(row.description), number(row.amount), number(row.tax)});
+        lines << insert({text(row.tier), text(row.description), number(row.amount), number(row.tax)});
     return lines;
 }
 
 QStringList feesSection(const ScheduleTable& table)
 {
     QStringList lines = sectionHead(table.name);
+    const InsertInto insert(table);
     for (const FeeRow& row : fees)
-        lines << insert(table, {text(row.fee), text(row.description), number(row.amount), number(row.taxableAmount),
+        lines << insert({text(row.fee), text(row.description), number(row.amount), number(row.taxableAmount),
                                 number(row.tax), number(row.total)});
     return lines;
 }
