@@ -6,6 +6,7 @@
 #include "uTallowmark.h"
 #include "platform/ProgramFolder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 
@@ -26,6 +27,11 @@ void prepareApplication()
 
 RunningProgram startProgram(QApplication& application)
 {
+    // The accessibility bridge starts with the first control's text and looks
+    // for the desktop's session bus. Where none runs, D-Bus forks to launch one,
+    // and a fork costs in proportion to the memory the program holds by then:
+    // started here, it forks before the style and the fonts are loaded.
+    QAccessible::isActive();
     StyleManager::applyStyle(application, QStringLiteral("Iceberg Classico"));
     provideWindowFace();
     RunningProgram program;
