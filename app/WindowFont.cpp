@@ -9,7 +9,7 @@ const QString lookAlikeFile = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")
 
 // Asks the font list only: resolving the window's font here would load a
 // substitute face the window never shows, and resolving the name as an alias
-// would run the desktop's whole substitution set up for a yes or no.
+// first would run all of the desktop's font substitution rules for a yes or no.
 bool desktopHasFace()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
