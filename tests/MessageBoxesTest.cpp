@@ -1,5 +1,6 @@
 #include "app/QtMessageBoxes.h"
 #include "app/StyleManager.h"
+#include "app/WindowFont.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool plainText = false;
+    QFont buttonFont;
 };
 
 // Shows a box the way the program does and reads it while it is open.
@@ -25,9 +27,11 @@ SeenBox whileOpen(const std::function<void()>& show)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen = {box->windowTitle(), box->text(), box->icon(), {}, box->textFormat() == Qt::PlainText};
+        seen = {box->windowTitle(), box->text(), box->icon(), {}, box->textFormat() == Qt::PlainText, {}};
         for (QAbstractButton* button : box->buttons())
             seen.buttons << button->text();
+        if (!box->buttons().isEmpty())
+            seen.buttonFont = box->buttons().constFirst()->font();
         box->done(0);
     });
     show();
@@ -52,6 +56,9 @@ TEST(MessageBoxes, HaveTheirCaptionsIconsAndOneButton)
         EXPECT_EQ(box.buttons, QStringList({"OK"}));
         EXPECT_TRUE(box.plainText); // messages can hold "<"
         EXPECT_EQ(box.text, QStringLiteral("first <b>line</b>\nsecond"));
+        // Without a font of its own the button takes the window's face.
+        EXPECT_EQ(box.buttonFont.family(), windowFont().family());
+        EXPECT_EQ(box.buttonFont.pixelSize(), windowFont().pixelSize());
     }
 }
 
