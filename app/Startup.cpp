@@ -23,12 +23,12 @@ void prepareApplication()
     // and 150 % at 200 %. The window follows the monitor's exact scale, as Qt 6 does.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 #endif
-    // What has no font of its own takes the window's face: on Windows Qt 5's
-    // default is "MS Shell Dlg 2" at 8 pt, which is Tahoma, so only the other
-    // desktops change; and the password box's first layout, which uses the
-    // default before it takes the window's font, loads no face of its own.
-    // Set before the application exists, the theme's fonts for particular
-    // controls (the message box text's among them) still apply.
+    // What has no font of its own takes the window's face. On Windows that is
+    // what Qt 5 gives anyway ("MS Shell Dlg 2" at 8 pt, which is Tahoma at 11
+    // pixels), message boxes included; and the password box, which lays out its
+    // empty text in the default before it takes the window's font, then loads
+    // no face of its own. Set before the application object exists, it leaves
+    // the theme's fonts for particular controls in place.
     QApplication::setFont(windowFont());
 }
 
