@@ -23,12 +23,12 @@ void prepareApplication()
     // and 150 % at 200 %. The window follows the monitor's exact scale, as Qt 6 does.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 #endif
-    // What has no font of its own takes the window's face. On Windows that is
+    // What has no font of its own takes the window's face: on Windows that is
     // what Qt 5 gives anyway ("MS Shell Dlg 2" at 8 pt, which is Tahoma at 11
-    // pixels), message boxes included; and the password box, which lays out its
-    // empty text in the default before it takes the window's font, then loads
-    // no face of its own. Set before the application object exists, it leaves
-    // the theme's fonts for particular controls in place.
+    // pixels), and the password box, which lays out its empty text in the
+    // default before it takes the window's font, then loads no other face.
+    // Set before the application object exists, it leaves the desktop's fonts
+    // for particular controls in place: message boxes keep the system's.
     QApplication::setFont(windowFont());
 }
 

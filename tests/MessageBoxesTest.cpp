@@ -56,9 +56,14 @@ TEST(MessageBoxes, HaveTheirCaptionsIconsAndOneButton)
         EXPECT_EQ(box.buttons, QStringList({"OK"}));
         EXPECT_TRUE(box.plainText); // messages can hold "<"
         EXPECT_EQ(box.text, QStringLiteral("first <b>line</b>\nsecond"));
-        // Without a font of its own the button takes the window's face.
+#ifdef _WIN32
+        // The system's message font stays the boxes' own.
+        EXPECT_NE(box.buttonFont.family(), windowFont().family());
+#else
+        // The desktop gives boxes no font of their own: they take the window's face.
         EXPECT_EQ(box.buttonFont.family(), windowFont().family());
         EXPECT_EQ(box.buttonFont.pixelSize(), windowFont().pixelSize());
+#endif
     }
 }
 
