@@ -50,7 +50,6 @@ TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* pare
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_context(std::move(context)), m_boxes(boxes)
 {
-    loadResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("2026 Tallowmark"));
     setWindowIcon(programIcon());

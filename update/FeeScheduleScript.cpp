@@ -95,7 +95,7 @@ QStringList feesSection(const ScheduleTable& table)
     const InsertInto insert(table);
     for (const FeeRow& row : fees)
         lines << insert({text(row.fee), text(row.description), number(row.amount), number(row.taxableAmount),
-                                number(row.tax), number(row.total)});
+                         number(row.tax), number(row.total)});
     return lines;
 }
 } // namespace
