@@ -13,7 +13,13 @@ bridge=$3
 window_style=$4
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/tallowmark-blackbox-windows.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# A program left running on a failure would hold ctest's output open until
+# the timeout: end every process of the prefix (this test has it to itself).
+cleanup() {
+    [ -z "${running:-}" ] || "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 export WINEDLLPATH=$bridge/dlls
 fail() { echo "FAILED: $*" >&2; exit 1; }
 winpath() { echo "Z:${1//\//\\}"; }
@@ -33,8 +39,9 @@ layout() {
 
 # Starts the program from another folder, waits for its window and focuses it.
 start() {
+    running=1
     (cd "$work" && "$wine" "$(winpath "$1/Tallowmark26.exe")"; echo "exit code $?" >"$work/exit") &
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^2026 Tallowmark$' | head -1)
+    wid=$("$root/scripts/find-window" '^2026 Tallowmark$' 120) || fail "the window did not show"
     sleep 1
     xdotool windowfocus --sync "$wid"
 }
@@ -48,6 +55,7 @@ ended() {
     done
     [ "$(cat "$work/exit" 2>/dev/null)" = "exit code 0" ] || fail "the program did not end with exit code 0: $(cat "$work/exit" 2>/dev/null)"
     rm -f "$work/exit"
+    running=
 }
 
 # Presses "Finish" until the program has ended: presses made while the
@@ -98,7 +106,7 @@ if [ -n "${TALLOWMARK_TEST_SERVER:-}" ]; then
     start "$server_folder"
     xdotool type --delay 50 "$TALLOWMARK_TEST_PASSWORD"
     keys Tab space
-    box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Warning$' | head -1)
+    box=$("$root/scripts/find-window" '^Warning$' 120) || fail "no warning box"
     xdotool windowfocus --sync "$box"
     keys Return
     finish
