@@ -43,7 +43,7 @@ start() {
     (cd "$work" && "$wine" "$(winpath "$1/Tallowmark26.exe")"; echo "exit code $?" >"$work/exit") &
     wid=$("$root/scripts/find-window" '^2026 Tallowmark$' 120) || fail "the window did not show"
     sleep 1
-    xdotool windowfocus --sync "$wid"
+    timeout 30 xdotool windowfocus --sync "$wid" || fail "the window did not take the focus"
 }
 
 keys() { xdotool key --delay 100 "$@"; sleep 0.5; }
@@ -107,7 +107,7 @@ if [ -n "${TALLOWMARK_TEST_SERVER:-}" ]; then
     xdotool type --delay 50 "$TALLOWMARK_TEST_PASSWORD"
     keys Tab space
     box=$("$root/scripts/find-window" '^Warning$' 120) || fail "no warning box"
-    xdotool windowfocus --sync "$box"
+    timeout 30 xdotool windowfocus --sync "$box" || fail "the warning box did not take the focus"
     keys Return
     finish
     [ "$(active_rows "$attach" "$TALLOWMARK_TEST_PASSWORD")" = " 49 0 5 " ] || fail "server: unexpected rows"
