@@ -11,9 +11,11 @@ folder=$work/program
 export FIREBIRD_LOCK=$folder/lock
 
 # Started from elsewhere: the program folder, not the current one, counts.
+# When the buttons cannot be pressed, the program is ended, and the test fails
+# with its exit code rather than at ctest's timeout.
 cd "$work"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c \
-    "\"$folder/Tallowmark26\" & pid=\$!; \"$root/scripts/press-buttons\"; wait \$pid; echo \"exit code \$?\" >\"$work/exit\""
+    "\"$folder/Tallowmark26\" & pid=\$!; \"$root/scripts/press-buttons\" || kill \$pid; wait \$pid; echo \"exit code \$?\" >\"$work/exit\""
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 [ "$(cat "$work/exit")" = "exit code 0" ] || fail "the program ended with $(cat "$work/exit")"
