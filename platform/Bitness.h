@@ -6,5 +6,5 @@
 constexpr int programBits = int(sizeof(void*)) * 8;
 
 // Why a library of the other bitness cannot be loaded, in words a practice
-// understands: the library's bitness, and the program and package that load it.
+// understands: the library's bitness, and the program and folder of the download that load it.
 QString otherBitnessReason(int libraryBits);

@@ -143,8 +143,7 @@ TEST(ClientLibrary, ADllPlantedInTheCurrentFolderIsNeverLoadedByName)
     // A library that loads anywhere, planted under a name only the current folder holds.
     TempFolder folder;
     const QString name = QStringLiteral("tallowmark_planted.dll");
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/libwinpthread-1.dll"),
-                            folder.path() + name));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLOWMARK_OWN_BITNESS_DLL), folder.path() + name));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     EXPECT_THROW(SharedLibrary::loadByName(name), LibraryLoadError);

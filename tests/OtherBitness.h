@@ -5,10 +5,13 @@
 #include <QString>
 
 // A library of the other bitness than the tests (tests/CMakeLists.txt builds
-// it), and the words that name the program and package that can load it.
+// it), and the words that name the program and the folder of the download
+// that can load it.
 inline const QString otherBitnessLibrary = QStringLiteral(TALLOWMARK_OTHER_BITNESS_DLL);
 inline const QString otherBitnessReason =
     sizeof(void*) == 8 ? QStringLiteral("it is a 32-bit library, which the 64-bit Tallowmark26 cannot load. "
-                                        "Use the 32-bit Tallowmark26 from " TALLOWMARK_PACKAGE_32BIT " instead.")
+                                        "Use the 32-bit Tallowmark26 from the folder \"32-bit\" of " TALLOWMARK_PACKAGE
+                                        " instead.")
                        : QStringLiteral("it is a 64-bit library, which the 32-bit Tallowmark26 cannot load. "
-                                        "Use the 64-bit Tallowmark26 from " TALLOWMARK_PACKAGE_64BIT " instead.");
+                                        "Use the 64-bit Tallowmark26 from the folder \"64-bit\" of " TALLOWMARK_PACKAGE
+                                        " instead.");

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The real Windows program under Wine, started as a practice starts it, in a
 # program folder whose path holds non-ASCII letters, driven with the keyboard:
-#   blackbox-windows.sh <wine loader> <Tallowmark26.exe or its zip> <bridge folder> <window-style.exe>
+#   blackbox-windows.sh <wine loader> <download zip> <exe in the zip> <bridge folder> <window-style.exe>
 # The loader, the bridge and window-style.exe are of the program's bitness.
+# The program folder holds what a practice's does: only the exe of ours.
 # LOCAL mode on the embedded engine installs the whole schedule; with the test
 # server (TALLOWMARK_TEST_SERVER) a typed password and a failing statement end
 # in the log and the warning. Runs inside the Wine prefix and display of its caller.
 set -euo pipefail
 wine=$1
-program=$2
-bridge=$3
-window_style=$4
+download=$2
+program=$3
+bridge=$4
+window_style=$5
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/tallowmark-blackbox-windows.XXXXXX)
 # A program left running on a failure would hold ctest's output open until
@@ -24,16 +26,11 @@ export WINEDLLPATH=$bridge/dlls
 fail() { echo "FAILED: $*" >&2; exit 1; }
 winpath() { echo "Z:${1//\//\\}"; }
 
-# A program folder as the package lays it out, beside Tarlow's settings.
+# Tarlow's program folder with its settings, and the one exe copied in from the download.
 layout() {
     local folder=$1 server=$2 database=$3
     mkdir -p "$folder/Reports/SQL" "$folder/Tables"
-    if [[ $program == *.zip ]]; then
-        unzip -q "$program" -d "$folder"
-    else
-        cp "$program" "$(dirname "$program")"/*.dll "$folder/"
-        cp -r "$(dirname "$program")/platforms" "$(dirname "$program")/styles" "$folder/"
-    fi
+    unzip -q -j "$download" "$program" -d "$folder"
     printf '[Connection]\r\nServerName=%s\r\nDatabase=%s\r\n' "$server" "$(winpath "$database")" >"$folder/Firebird.ini"
 }
 
