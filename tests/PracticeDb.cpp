@@ -238,9 +238,11 @@ void expectRefusalNamesThisProgram(const QString& refusal, const PracticeDb& db)
     CopyPlace place;
     place.databaseUser = QStringLiteral("SYSDBA");
 #ifdef _WIN32
+    Q_UNUSED(db);
     const QString whole = InstallTexts::anotherCopyInstalling(place);
     const QString head = whole.left(whole.indexOf(u':') + 1);
-    EXPECT_TRUE(refusal.startsWith(head) && refusal.contains(QStringLiteral(" as database user SYSDBA."))) << refusal;
+    EXPECT_TRUE(refusal.startsWith(head) && refusal.contains(QStringLiteral(" as database user SYSDBA.")))
+        << refusal.toStdString();
 #else
     // The embedded engine has no network client to tell it anything but the user.
     if (db.engine() == Engine::Server) {
