@@ -14,10 +14,10 @@ constexpr int otherCopysTurnMs = 5000;
 
 void replaceFileWhole(const QString& path, const QByteArray& bytes)
 {
-    // Only copies of this program take this lock, so the file's being in use
-    // while it is held means another program holds it. A lock that cannot be
-    // made at all (a read-only or full folder) leaves the replacement to fail
-    // or succeed on its own.
+    // Only copies of this program take this lock: once it is this copy's, a
+    // file in use is held by another program. A lock that cannot be made at
+    // all (a read-only or full folder) leaves the replacement to fail or
+    // succeed on its own.
     QLockFile turn(path + QStringLiteral(".lock"));
     turn.setStaleLockTime(otherCopysTurnMs);
     turn.tryLock(otherCopysTurnMs);
