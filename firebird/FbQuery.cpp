@@ -61,6 +61,29 @@ public:
         }
     }
 
+    // The column's text when it holds characters; empty for null or other types.
+    std::optional<QString> textAt(short column)
+    {
+        const XSQLVAR& var = get()->sqlvar[column];
+        if ((var.sqltype & 1) && *var.sqlind < 0)
+            return std::nullopt;
+        switch (var.sqltype & ~1) {
+        case SQL_TEXT: {
+            qsizetype length = var.sqllen;
+            while (length > 0 && var.sqldata[length - 1] == ' ')
+                --length;
+            return QString::fromLocal8Bit(var.sqldata, length);
+        }
+        case SQL_VARYING: {
+            unsigned short length;
+            std::memcpy(&length, var.sqldata, sizeof length);
+            return QString::fromLocal8Bit(var.sqldata + sizeof length, length);
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+
 private:
     template <typename Value>
     static qint64 valueAs(const XSQLVAR& var)
@@ -103,6 +126,7 @@ void FbQuery::Open()
 {
     m_fieldNames.clear();
     m_firstRowIntegers.clear();
+    m_firstRowTexts.clear();
     const FbClientApi& api = m_connection.api();
     FbTransaction& transaction = m_connection.transaction();
     transaction.autoCommitted([&] {
@@ -129,8 +153,10 @@ void FbQuery::Open()
         ISC_STATUS fetched = 0;
         while ((fetched = api.fetch(status, statement.handle(), xsqldaVersion, output.get())) == 0) {
             if (m_firstRowIntegers.empty()) {
-                for (short i = 0; i < output.get()->sqld; ++i)
+                for (short i = 0; i < output.get()->sqld; ++i) {
                     m_firstRowIntegers.push_back(output.integerAt(i));
+                    m_firstRowTexts.push_back(output.textAt(i));
+                }
             }
         }
         if (fetched != 100)
@@ -145,9 +171,21 @@ bool FbQuery::FindField(const QString& name) const
 
 qint64 FbQuery::integerField(const QString& name) const
 {
-    for (size_t column = 0; column < m_firstRowIntegers.size(); ++column) {
-        if (m_fieldNames[TextIndex(column)].compare(name, Qt::CaseInsensitive) == 0 && m_firstRowIntegers[column])
-            return *m_firstRowIntegers[column];
-    }
+    if (const std::optional<qint64>& value = m_firstRowIntegers[firstRowColumn(name)])
+        return *value;
     throw Failure(fbFailureTag + QStringLiteral("The query gave no whole number in the field %1").arg(name));
+}
+
+std::optional<QString> FbQuery::textField(const QString& name) const
+{
+    return m_firstRowTexts[firstRowColumn(name)];
+}
+
+size_t FbQuery::firstRowColumn(const QString& name) const
+{
+    for (size_t column = 0; column < m_firstRowIntegers.size(); ++column) {
+        if (m_fieldNames[TextIndex(column)].compare(name, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    throw Failure(fbFailureTag + QStringLiteral("The query gave no row with the field %1").arg(name));
 }

@@ -10,7 +10,7 @@ class FbConnection;
 // A forward-only query: opening it runs the statement in an automatically
 // committed transaction, reads the result to its end without keeping rows, and
 // remembers the result's column names, which are known even for no rows, and
-// the first row's integer values. Used on its connection's thread only.
+// the first row's integer and text values. Used on its connection's thread only.
 class FbQuery {
 public:
     explicit FbQuery(FbConnection& connection) : m_connection(connection) {}
@@ -24,9 +24,16 @@ public:
     // The first row's value in an integer column (a COUNT, say); throws when
     // there is no such column, no row, or no integer in it.
     qint64 integerField(const QString& name) const;
+    // The first row's text in a CHAR (without its padding) or VARCHAR column;
+    // nothing for null. Throws when there is no such column or no row.
+    std::optional<QString> textField(const QString& name) const;
 
 private:
+    size_t firstRowColumn(const QString& name) const;
+
     FbConnection& m_connection;
     QStringList m_fieldNames;
-    std::vector<std::optional<qint64>> m_firstRowIntegers; // empty when there was no row
+    // Both empty when there was no row.
+    std::vector<std::optional<qint64>> m_firstRowIntegers;
+    std::vector<std::optional<QString>> m_firstRowTexts;
 };

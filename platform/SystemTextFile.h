@@ -14,8 +14,10 @@ QByteArray encodeForSystem(const QString& text);
 // moved over the name in one step. On any failure the temporary file is
 // removed and an older file stays exactly as it was. A file another program
 // holds open is refused; a link at the name is replaced, never followed.
+// Copies of this program replacing the same file take turns: a copy waits
+// briefly for another one's replacement instead of taking it for a file in use.
 // Failures carry the texts "Cannot create file "<path>". <reason>" and
-// "Stream write error".
+// "Stream write error in file "<path>": <reason>", the path always the target's.
 void replaceFileWhole(const QString& path, const QByteArray& bytes);
 
 inline void writeSystemTextFile(const QString& path, const QString& text)
@@ -23,8 +25,10 @@ inline void writeSystemTextFile(const QString& path, const QString& text)
     replaceFileWhole(path, encodeForSystem(text));
 }
 
-// Shared by both OS implementations: the message texts, and a name for the
-// temporary file beside the target that no other run picks at the same time.
+// Shared by both OS implementations: the replacement itself, without taking
+// turns; the message texts; and a name for the temporary file beside the
+// target that no other run picks at the same time.
+void replaceFileWholeNow(const QString& path, const QByteArray& bytes);
 QString cannotCreateFileMessage(const QString& path, const QString& reason);
-QString streamWriteErrorMessage(const QString& reason);
+QString streamWriteErrorMessage(const QString& path, const QString& reason);
 QString temporaryPathBeside(const QString& path);

@@ -46,7 +46,7 @@ FileDescriptor lockExisting(const QString& path)
 // A new file beside the target, removed again unless it was moved over it.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const QString& target) : m_fd(createBeside(target, m_path)) {}
+    explicit TemporaryFile(const QString& target) : m_target(target), m_fd(createBeside(target, m_path)) {}
     ~TemporaryFile()
     {
         if (!m_moved)
@@ -65,18 +65,18 @@ public:
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                throw Failure(streamWriteErrorMessage(written < 0 ? errnoText(errno) : QString()));
+                throw Failure(streamWriteErrorMessage(m_target, written < 0 ? errnoText(errno) : QString()));
             data += written;
             left -= written;
         }
         if (::fsync(m_fd.get()) != 0 || ::close(m_fd.release()) != 0)
-            throw Failure(streamWriteErrorMessage(errnoText(errno)));
+            throw Failure(streamWriteErrorMessage(m_target, errnoText(errno)));
     }
 
-    void moveOver(const QString& target)
+    void moveOver()
     {
-        if (::rename(m_path.constData(), nativePath(target).constData()) != 0)
-            throw Failure(cannotCreateFileMessage(target, errnoText(errno)));
+        if (::rename(m_path.constData(), nativePath(m_target).constData()) != 0)
+            throw Failure(cannotCreateFileMessage(m_target, errnoText(errno)));
         m_moved = true;
     }
 
@@ -93,6 +93,7 @@ private:
         return fd;
     }
 
+    QString m_target;
     QByteArray m_path;
     FileDescriptor m_fd;
     bool m_moved = false;
@@ -104,10 +105,10 @@ QByteArray encodeForSystem(const QString& text)
     return text.toLocal8Bit();
 }
 
-void replaceFileWhole(const QString& path, const QByteArray& bytes)
+void replaceFileWholeNow(const QString& path, const QByteArray& bytes)
 {
     const FileDescriptor lock = lockExisting(path);
     TemporaryFile temporary(path);
     temporary.write(bytes);
-    temporary.moveOver(path);
+    temporary.moveOver();
 }

@@ -46,7 +46,7 @@ void checkNotInUse(const QString& path)
 // unless it was moved over the target.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const QString& target) : m_file(createBeside(target, m_path)) {}
+    explicit TemporaryFile(const QString& target) : m_target(target), m_file(createBeside(target, m_path)) {}
     ~TemporaryFile()
     {
         m_file.close();
@@ -62,15 +62,15 @@ public:
         DWORD written = 0;
         const BOOL ok = WriteFile(m_file.get(), bytes.constData(), DWORD(bytes.size()), &written, nullptr);
         if (!ok || written != DWORD(bytes.size()))
-            throw Failure(streamWriteErrorMessage(ok ? QString() : windowsErrorText(GetLastError())));
+            throw Failure(streamWriteErrorMessage(m_target, ok ? QString() : windowsErrorText(GetLastError())));
         if (!FlushFileBuffers(m_file.get()) || !m_file.close())
-            throw Failure(streamWriteErrorMessage(windowsErrorText(GetLastError())));
+            throw Failure(streamWriteErrorMessage(m_target, windowsErrorText(GetLastError())));
     }
 
-    void moveOver(const QString& target)
+    void moveOver()
     {
-        if (!MoveFileExW(wide(m_path), wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            throw Failure(cannotCreateFileMessage(target, windowsErrorText(GetLastError())));
+        if (!MoveFileExW(wide(m_path), wide(m_target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            throw Failure(cannotCreateFileMessage(m_target, windowsErrorText(GetLastError())));
         m_moved = true;
     }
 
@@ -87,6 +87,7 @@ private:
         return file;
     }
 
+    QString m_target;
     QString m_path;
     FileHandle m_file;
     bool m_moved = false;
@@ -101,10 +102,10 @@ QByteArray encodeForSystem(const QString& text)
     return bytes;
 }
 
-void replaceFileWhole(const QString& path, const QByteArray& bytes)
+void replaceFileWholeNow(const QString& path, const QByteArray& bytes)
 {
     checkNotInUse(path);
     TemporaryFile temporary(path);
     temporary.write(bytes);
-    temporary.moveOver(path);
+    temporary.moveOver();
 }

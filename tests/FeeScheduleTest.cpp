@@ -8,9 +8,12 @@
 #include "update/FeeScheduleData.h"
 #include "update/FeeScheduleScript.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 using namespace FeeSchedule;
@@ -163,5 +166,35 @@ TEST(ScriptCopy, FailuresNameTheFileAndTheReason)
         EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(held))) << message.toStdString();
     }
     EXPECT_EQ(TempFolder::read(held), QByteArray("in use"));
+}
+
+// Two copies started together write the copy at the same moment; the one that
+// comes second must not take the first's replacement for a file in use.
+TEST(ScriptCopy, TwoCopiesWritingItAtOnceBothSucceed)
+{
+    TempFolder folder;
+    const QString path = folder.write(scriptCopyFileName, "last year's");
+    const QString text = scriptLines().join(QStringLiteral("\r\n"));
+    for (int round = 0; round < 10; ++round) {
+        std::atomic<int> ready = 0;
+        QStringList failures[2];
+        const auto copy = [&](QStringList& failed) {
+            ++ready;
+            while (ready < 2) {
+            }
+            try {
+                writeScriptCopy(folder.path(), text);
+            } catch (const Failure& failure) {
+                failed << failure.message();
+            }
+        };
+        std::thread first(copy, std::ref(failures[0]));
+        std::thread second(copy, std::ref(failures[1]));
+        first.join();
+        second.join();
+        ASSERT_EQ(lines(failures[0] + failures[1]), "") << "round " << round;
+    }
+    EXPECT_EQ(TempFolder::read(path), golden());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{scriptCopyFileName});
 }
 } // namespace

@@ -110,12 +110,12 @@ TEST(FileReplacement, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
     const struct {
         const ReplacedFile& file;
         const char* locale;
-        QString message;
+        QString reason;
     } cases[] = {
-        {replacedFiles[0], "C", QStringLiteral("Stream write error: No space left on device")},
-        {replacedFiles[1], "C", QStringLiteral("Stream write error: No space left on device")},
+        {replacedFiles[0], "C", QStringLiteral("No space left on device")},
+        {replacedFiles[1], "C", QStringLiteral("No space left on device")},
         {replacedFiles[0], "de_DE.ISO-8859-1",
-         QStringLiteral("Stream write error: Auf dem Ger\u00E4t ist kein Speicherplatz mehr verf\u00FCgbar")},
+         QStringLiteral("Auf dem Ger\u00E4t ist kein Speicherplatz mehr verf\u00FCgbar")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file.name) + " in " + c.locale);
@@ -138,7 +138,7 @@ TEST(FileReplacement, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
             c.file.write(disk.path());
             ADD_FAILURE() << "the write succeeded on a full disk";
         } catch (const Failure& f) {
-            EXPECT_EQ(f.message(), c.message);
+            EXPECT_EQ(f.message(), QStringLiteral("Stream write error in file \"%1\": %2").arg(path, c.reason));
         }
         EXPECT_EQ(TempFolder::read(path), earlier);
         EXPECT_EQ(entries(disk.path()), QStringList({c.file.fileName, QStringLiteral("filler")}));

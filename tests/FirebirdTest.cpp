@@ -286,5 +286,56 @@ TEST_P(Firebird, OfCopiesClaimingADatabaseExactlyOneInstallsAndItsMarkEndsWithIt
     }
 }
 
+// A copy whose program froze while it claimed keeps its mark as long as its
+// attachment lives. Another copy refuses, at once when the frozen one is older
+// (it would go on) and after a wait when it is newer (it never decides), and
+// says where it runs so that the practice can close it.
+TEST_P(Firebird, ACopyFrozenWhileClaimingIsNamedInTheRefusal)
+{
+    const PracticeDb db(GetParam());
+    for (const bool frozenIsOlder : {true, false}) {
+        SCOPED_TRACE(frozenIsOlder ? "the frozen copy is the older" : "the frozen copy is the newer");
+        Copies copies(db);
+        FbConnection& frozen = (frozenIsOlder ? copies.older : copies.newer).connection;
+        frozen.ExecSQL(
+            QStringLiteral("EXECUTE BLOCK AS DECLARE M INTEGER; BEGIN M = RDB$SET_CONTEXT('USER_SESSION', '%1', '%2'); END")
+                .arg(InstallMark::name, InstallMark::claiming));
+        InstallMark claimer((frozenIsOlder ? copies.newer : copies.older).connection);
+        EXPECT_FALSE(claimer.claim());
+        expectRefusalNamesThisProgram(InstallTexts::anotherCopyInstalling(claimer.otherCopy()), db);
+        EXPECT_EQ(copies.marked(InstallMark::claiming), 1); // the frozen copy's alone
+        EXPECT_EQ(copies.marked(InstallMark::installing), 0);
+    }
+}
+
+TEST(InstallMark, TheRefusalSaysWhereTheOtherCopyRunsAsFarAsTheServerKnows)
+{
+    const QString head =
+        QStringLiteral("Another copy of ") + programName + QStringLiteral(" is installing the fee schedule into this database: ");
+    const QString tail =
+        QStringLiteral(".\rWait until it has finished, then try again. If it has stopped responding, close it on that "
+                       "computer first.");
+    const struct {
+        const char* engine;
+        CopyPlace place;
+        QString where;
+    } cases[] = {
+        {"Firebird 3 on, over the network",
+         {QStringLiteral("FRONTDESK"), QStringLiteral("192.168.1.20"), QStringLiteral("C:\\Quenby\\Tarlow\\Tallowmark26.exe"),
+          4242, QStringLiteral("anna"), QStringLiteral("SYSDBA")},
+         QStringLiteral("C:\\Quenby\\Tarlow\\Tallowmark26.exe (process 4242) on the computer FRONTDESK (192.168.1.20), "
+                        "run by anna as database user SYSDBA")},
+        {"Firebird 2.5, over the network",
+         {QString(), QStringLiteral("192.168.1.20"), QStringLiteral("C:\\Quenby\\Tarlow\\Tallowmark26.exe"), 4242,
+          QString(), QStringLiteral("SYSDBA")},
+         QStringLiteral("C:\\Quenby\\Tarlow\\Tallowmark26.exe (process 4242) on the computer at 192.168.1.20 "
+                        "as database user SYSDBA")},
+        {"embedded", {QString(), QString(), QString(), 0, QString(), QStringLiteral("SYSDBA")},
+         QStringLiteral("an unnamed program on the database's own computer as database user SYSDBA")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstallTexts::anotherCopyInstalling(c.place), head + c.where + tail) << c.engine;
+}
+
 INSTANTIATE_ON_EVERY_ENGINE(Firebird);
 } // namespace

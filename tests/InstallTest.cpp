@@ -407,7 +407,8 @@ TEST(InstallOnServer, OfTwoInstallsStartedTogetherOneInstallsTheScheduleAndTheOt
         earlyThread.join();
 
         EXPECT_EQ(earlyOutcome.kind, InstallOutcome::Kind::Complete) << shape(earlyOutcome);
-        EXPECT_EQ(shape(lateOutcome), shape(before(InstallOutcome::Kind::Failed, InstallTexts::anotherCopyInstalling)));
+        EXPECT_EQ(shape(lateOutcome), shape(before(InstallOutcome::Kind::Failed, lateOutcome.reason)));
+        expectRefusalNamesThisProgram(lateOutcome.reason, older.db);
         EXPECT_EQ(older.activeItems(), 49);
         EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")), 49);
         EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T'")), 4);

@@ -7,13 +7,21 @@
 #include "firebird/FbQuery.h"
 #include "platform/SharedLibrary.h"
 #include "update/FeeScheduleScript.h"
+#include "update/InstallTexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <algorithm>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace {
 QString env(const char* name)
@@ -223,4 +231,27 @@ qint64 installMarks(FbConnection& connection, const QString& value)
                     .arg(InstallMark::name, value);
     query.Open();
     return query.integerField(QStringLiteral("MARKS"));
+}
+
+void expectRefusalNamesThisProgram(const QString& refusal, const PracticeDb& db)
+{
+    CopyPlace place;
+    place.databaseUser = QStringLiteral("SYSDBA");
+#ifdef _WIN32
+    Q_UNUSED(db);
+    const QString whole = InstallTexts::anotherCopyInstalling(place);
+    const QString head = whole.left(whole.indexOf(u':') + 1);
+    EXPECT_TRUE(refusal.startsWith(head) && refusal.contains(QStringLiteral(" as database user SYSDBA.")))
+        << refusal.toStdString();
+#else
+    // The embedded engine has no network client to tell it anything but the user.
+    if (db.engine() == Engine::Server) {
+        place.computer = QSysInfo::machineHostName();
+        place.address = db.server().section(u'/', 0, 0);
+        place.program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        place.processId = QCoreApplication::applicationPid();
+        place.osUser = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+    }
+    EXPECT_EQ(refusal, InstallTexts::anotherCopyInstalling(place));
+#endif
 }

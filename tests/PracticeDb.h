@@ -119,3 +119,8 @@ private:
 
 // How many attachments carry the install's mark with this value.
 qint64 installMarks(FbConnection& connection, const QString& value);
+
+// The refusal a copy in this test program causes: it must name where the copy
+// runs, as the server sees its attachment. Under Wine the bridge's Linux client
+// names the Wine loader, so there only the database user is checked.
+void expectRefusalNamesThisProgram(const QString& refusal, const PracticeDb& db);

@@ -65,7 +65,7 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
     FDTransaction.start();
     const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
     if (!mark.claim())
-        throw Failure(InstallTexts::anotherCopyInstalling);
+        throw Failure(InstallTexts::anotherCopyInstalling(mark.otherCopy()));
     probeAndUpgrade();
     Script.ValidateAll();
     execute(outcome);

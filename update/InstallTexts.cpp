@@ -1,6 +1,7 @@
 #include "InstallTexts.h"
 
 #include "FeeScheduleScript.h"
+#include "db/InstallerCopies.h"
 
 namespace {
 const QString partlyInstalledHead = QStringLiteral("The fee schedule was only partly installed: ");
@@ -16,6 +17,28 @@ QString failedOf(int failed, int statements)
     return QStringLiteral("%1 of %2 statements failed.").arg(failed).arg(statements);
 }
 } // namespace
+
+QString InstallTexts::anotherCopyInstalling(const CopyPlace& otherCopy)
+{
+    QString where = otherCopy.program.isEmpty() ? QStringLiteral("an unnamed program") : otherCopy.program;
+    if (otherCopy.processId != 0)
+        where += QStringLiteral(" (process %1)").arg(otherCopy.processId);
+    if (!otherCopy.computer.isEmpty())
+        where += QStringLiteral(" on the computer ") + otherCopy.computer
+                 + (otherCopy.address.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(otherCopy.address));
+    else if (!otherCopy.address.isEmpty())
+        where += QStringLiteral(" on the computer at ") + otherCopy.address;
+    else
+        where += QStringLiteral(" on the database's own computer"); // attached without a network
+    if (!otherCopy.osUser.isEmpty())
+        where += QStringLiteral(", run by ") + otherCopy.osUser;
+    if (!otherCopy.databaseUser.isEmpty())
+        where += QStringLiteral(" as database user ") + otherCopy.databaseUser;
+    return QStringLiteral("Another copy of ") + programName
+           + QStringLiteral(" is installing the fee schedule into this database: ") + where
+           + QStringLiteral(".\rWait until it has finished, then try again. If it has stopped responding, close it "
+                            "on that computer first.");
+}
 
 QString InstallTexts::runFailure(const QString& message)
 {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct CopyPlace;
+
 // The program's name, as the user knows it.
 inline const QString programName = QStringLiteral(TALLOWMARK_PRODUCT);
 
@@ -13,9 +15,8 @@ inline const QString finish = QStringLiteral("Finish");
 inline const QString settingsMissing = QStringLiteral(
     "Cannot find Firebird.ini in the current folder!\r\rThis program must be run from the \\Quenby\\Tarlow folder...");
 inline const QString passwordMissing = QStringLiteral("You must enter the SYSDBA password!");
-inline const QString anotherCopyInstalling =
-    QStringLiteral("Another copy of ") + programName
-    + QStringLiteral(" is installing the fee schedule into this database. Wait until it has finished, then try again.");
+// Names where the other copy runs, so that one that hangs can be closed.
+QString anotherCopyInstalling(const CopyPlace& otherCopy);
 QString runFailure(const QString& message);
 QString installFailure(const QString& message, const QString& sqlDir);
 QString partlyInstalled(int failed, int statements, const QString& logPath);
