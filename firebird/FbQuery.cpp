@@ -61,6 +61,25 @@ public:
         }
     }
 
+    // The column's text when it is a character column; a null QString for null.
+    QString textAt(short column)
+    {
+        const XSQLVAR& var = get()->sqlvar[column];
+        if ((var.sqltype & 1) && *var.sqlind < 0)
+            return QString();
+        switch (var.sqltype & ~1) {
+        case SQL_TEXT:
+            return QString::fromLocal8Bit(var.sqldata, var.sqllen);
+        case SQL_VARYING: {
+            unsigned short length;
+            std::memcpy(&length, var.sqldata, sizeof length);
+            return QString::fromLocal8Bit(var.sqldata + sizeof length, length);
+        }
+        default:
+            throw Failure(fbFailureTag + QStringLiteral("The query's column %1 is not text").arg(column + 1));
+        }
+    }
+
 private:
     template <typename Value>
     static qint64 valueAs(const XSQLVAR& var)
@@ -103,6 +122,7 @@ void FbQuery::Open()
 {
     m_fieldNames.clear();
     m_firstRowIntegers.clear();
+    m_textRows.clear();
     const FbClientApi& api = m_connection.api();
     FbTransaction& transaction = m_connection.transaction();
     transaction.autoCommitted([&] {
@@ -131,6 +151,12 @@ void FbQuery::Open()
             if (m_firstRowIntegers.empty()) {
                 for (short i = 0; i < output.get()->sqld; ++i)
                     m_firstRowIntegers.push_back(output.integerAt(i));
+            }
+            if (KeepTextRows) {
+                QStringList row;
+                for (short i = 0; i < output.get()->sqld; ++i)
+                    row << output.textAt(i);
+                m_textRows.push_back(row);
             }
         }
         if (fetched != 100)
