@@ -127,6 +127,7 @@ void FbQuery::Open()
     m_fieldNames.clear();
     m_firstRowIntegers.clear();
     m_firstRowTexts.clear();
+    m_textRows.clear();
     const FbClientApi& api = m_connection.api();
     FbTransaction& transaction = m_connection.transaction();
     transaction.autoCommitted([&] {
@@ -157,6 +158,12 @@ void FbQuery::Open()
                     m_firstRowIntegers.push_back(output.integerAt(i));
                     m_firstRowTexts.push_back(output.textAt(i));
                 }
+            }
+            if (KeepTextRows) {
+                QStringList row;
+                for (short i = 0; i < output.get()->sqld; ++i)
+                    row << output.textAt(i).value_or(QString());
+                m_textRows.push_back(row);
             }
         }
         if (fetched != 100)

@@ -8,15 +8,19 @@
 class FbConnection;
 
 // A forward-only query: opening it runs the statement in an automatically
-// committed transaction, reads the result to its end without keeping rows, and
-// remembers the result's column names, which are known even for no rows, and
-// the first row's integer and text values. Used on its connection's thread only.
+// committed transaction, reads the result to its end without keeping rows
+// (unless asked to keep them, all columns being text), and remembers the
+// result's column names, which are known even for no rows, and the first
+// row's integer and text values. Used on its connection's thread only.
 class FbQuery {
 public:
     explicit FbQuery(FbConnection& connection) : m_connection(connection) {}
 
     QString SQL;
+    bool KeepTextRows = false; // every column of the result must then be CHAR or VARCHAR
     void Open();
+    // The rows read, when kept: a null QString for a null value.
+    const std::vector<QStringList>& textRows() const { return m_textRows; }
 
     const QStringList& fieldNames() const { return m_fieldNames; }
     bool FindField(const QString& name) const; // ignores letter case
@@ -36,4 +40,5 @@ private:
     // Both empty when there was no row.
     std::vector<std::optional<qint64>> m_firstRowIntegers;
     std::vector<std::optional<QString>> m_firstRowTexts;
+    std::vector<QStringList> m_textRows;
 };

@@ -1,6 +1,7 @@
 #include "FbScript.h"
 
 #include "FbConnection.h"
+#include "FatalFailures.h"
 #include "ScriptSplitter.h"
 #include "platform/Failure.h"
 
@@ -15,11 +16,13 @@ void FbScript::run(Body&& body)
     m_errors = 0;
     m_statements = 0;
     m_finished = 0;
+    m_stopped = false;
     if (BeforeExecute)
         BeforeExecute();
     try {
         body();
     } catch (...) {
+        m_stopped = true;
         if (AfterExecute)
             AfterExecute();
         throw;
@@ -51,18 +54,20 @@ bool FbScript::ExecuteAll()
 void FbScript::executeStatement(int number, const QString& statement)
 {
     FbTransaction& transaction = m_connection.transaction();
-    bool failed = false;
     try {
         m_connection.executeImmediate(transaction, statement);
+        ++m_finished;
     } catch (const Failure& failure) {
         // The engine has undone the statement's work; the event first, then the count.
         if (OnError)
             OnError(StatementFailure{failure, number, statement});
         ++m_errors;
-        failed = true;
-    }
-    ++m_finished;
-    // A failure that took the connection with it stops the run: no later statement could run.
-    if (failed)
+        ++m_finished;
+        // After some failures no later statement could take effect: the
+        // transaction is dead or the connection gone. Going on would only fail
+        // the rest one by one, so the run stops with the failure.
+        if (endsTheTransaction(failure))
+            throw;
         transaction.checkAlive();
+    }
 }

@@ -16,7 +16,7 @@ struct StatementFailure {
 // Runs a script of SQL statements one at a time in the connection's
 // auto-commit transaction: each is committed when it succeeds. A failing
 // statement is undone, fires OnError and is counted, and the run goes on unless
-// the failure took the connection with it. Every run is framed by BeforeExecute and
+// the failure left the transaction unable to go on. Every run is framed by BeforeExecute and
 // AfterExecute, the latter also when the run ends by a failure. Used on its
 // connection's thread only.
 class FbScript {
@@ -41,6 +41,8 @@ public:
     // Statements that ran to their end, succeeding or failing: fewer than
     // statementCount() when a failure outside the statements stopped the run.
     int finishedCount() const { return m_finished; }
+    // Whether a failure stopped the run before it was through (not one of AfterExecute's).
+    bool stopped() const { return m_stopped; }
 
 private:
     template <typename Body>
@@ -51,4 +53,5 @@ private:
     int m_errors = 0;
     int m_statements = 0;
     int m_finished = 0;
+    bool m_stopped = false;
 };

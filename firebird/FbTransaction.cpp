@@ -2,15 +2,27 @@
 
 #include "FbConnection.h"
 
-void FbTransaction::start()
+void FbTransaction::start(const QByteArray& parameters)
 {
     const FbClientApi& api = m_connection.api();
     ISC_STATUS_ARRAY status;
     isc_tr_handle handle = 0;
-    api.startTransaction(status, &handle, 1, m_connection.handle(), short(m_parameters.size()),
-                         m_parameters.constData());
+    api.startTransaction(status, &handle, 1, m_connection.handle(), short(parameters.size()), parameters.constData());
     checkStatus(api, status);
     m_handle = handle;
+}
+
+void FbTransaction::startReserving(const QStringList& tables)
+{
+    QByteArray parameters = m_parameters;
+    for (const QString& table : tables) {
+        const QByteArray name = table.toLocal8Bit();
+        parameters.append(char(isc_tpb_lock_write));
+        parameters.append(char(name.size()));
+        parameters.append(name);
+        parameters.append(char(isc_tpb_protected));
+    }
+    start(parameters);
 }
 
 void FbTransaction::commit()

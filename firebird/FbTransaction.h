@@ -3,6 +3,7 @@
 #include "FbClientApi.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 class FbConnection;
 
@@ -31,7 +32,12 @@ public:
     FbTransaction(const FbTransaction&) = delete;
     FbTransaction& operator=(const FbTransaction&) = delete;
 
-    void start();
+    void start() { start(m_parameters); }
+    // Starts it with the tables reserved for its own writing while it runs:
+    // others can read them but not change them, and it starts only when no
+    // other transaction has changes in them or holds them, else fails with a
+    // lock conflict. Table names as the engine stores them (upper case).
+    void startReserving(const QStringList& tables);
     void commit();
     void rollback() noexcept; // it follows a failure that is being reported, so it never throws
     bool active() const { return m_handle != 0; }
@@ -80,6 +86,8 @@ public:
     }
 
 private:
+    void start(const QByteArray& parameters);
+
     FbConnection& m_connection;
     const QByteArray m_parameters;
     isc_tr_handle m_handle = 0;

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <iberror.h>
 #include <thread>
 
@@ -28,7 +29,12 @@ struct RecordingEvents : ScriptRunEvents {
         int errorCode;
         int sqlCode;
     };
-    void ScriptBeforeExecute() override { events << QStringLiteral("before"); }
+    void ScriptBeforeExecute() override
+    {
+        events << QStringLiteral("before");
+        if (onBeforeExecute && events.count(QStringLiteral("before")) == 2) // the execution pass
+            onBeforeExecute();
+    }
     void ScriptError(const StatementFailure& f) override
     {
         events << QStringLiteral("error");
@@ -38,6 +44,7 @@ struct RecordingEvents : ScriptRunEvents {
 
     QStringList events;
     std::vector<Failed> failed;
+    std::function<void()> onBeforeExecute;
 };
 
 // A practice: the program folder with Firebird.ini beside the database, and an
@@ -177,22 +184,90 @@ TEST_P(Install, FailedStatementsAreLoggedExactlyAndCarryTheirCodes)
     EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), 52);
 }
 
-TEST_P(Install, ALockedRowFailsItsStatementAtOnceAndTheRunGoesOn)
+TEST_P(Install, AnotherTransactionWorkingInTheFeeTablesStopsItBeforeAnythingChanges)
 {
-    // The practice program in use: its database has the column already.
-    Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
-    InstallOutcome outcome;
-    {
-        OtherProgram other(practice.db);
-        other.execute(QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'"));
-        outcome = practice.run();
+    // Uncommitted changes by the practice program at the front desk, or a table
+    // it holds for itself: the install cannot keep the tables to itself.
+    const struct {
+        const char* what;
+        QByteArray reserved;
+        QString sql;
+    } cases[] = {
+        {"a changed row", {}, QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'")},
+        {"an added row of an older schedule", {},
+         QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, TIER_AMOUNT, IS_ACTIVE) VALUES ('2025-07-01', 'C9', 1, 'T')")},
+        {"a table held for itself", "HSP_FEES", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
+        const QStringList before = practice.db.dump(QStringLiteral("ITEMS")) + practice.db.dump(QStringLiteral("TIERS"))
+                                   + practice.db.dump(QStringLiteral("HSP_FEES"));
+        InstallOutcome outcome;
+        {
+            OtherProgram other(practice.db, c.reserved);
+            if (!c.sql.isEmpty())
+                other.execute(c.sql);
+            outcome = practice.run();
+        }
+        EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed) << shape(outcome);
+        const QString engineText = outcome.reason.mid(InstallTexts::feeTablesInUse(QString()).size());
+        EXPECT_EQ(outcome.reason, InstallTexts::feeTablesInUse(engineText));
+        EXPECT_TRUE(engineText.startsWith(QStringLiteral("[FireDAC][Phys][FB]lock conflict"))) << outcome.reason.toStdString();
+        EXPECT_TRUE(practice.events.events.isEmpty());
+        practice.install.reset(); // the window closed: its connection with it
+        // Nothing changed.
+        EXPECT_EQ(practice.db.dump(QStringLiteral("ITEMS")) + practice.db.dump(QStringLiteral("TIERS"))
+                      + practice.db.dump(QStringLiteral("HSP_FEES")),
+                  before);
     }
+}
 
-    EXPECT_EQ(shape(outcome), completeRun(InstallOutcome::Kind::PartlyInstalled, 1));
-    ASSERT_EQ(practice.events.failed.size(), 1u);
-    EXPECT_EQ(practice.events.failed[0].errorCode, isc_deadlock); // an update conflict, without waiting
-    EXPECT_EQ(practice.events.failed[0].sqlCode, -913);
-    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")), 49);
+TEST_P(Install, WhileItRunsOthersReadTheFeeTablesButCannotChangeThem)
+{
+    Practice practice(GetParam());
+    DataComponents other(practice.db);
+    other.connection.setConnected(true);
+    std::optional<qint64> read;
+    QString written;
+    practice.events.onBeforeExecute = [&] {
+        FbQuery count(other.connection);
+        count.SQL = QStringLiteral("SELECT COUNT(*) AS N FROM TIERS");
+        count.Open();
+        read = count.integerField(QStringLiteral("N"));
+        try {
+            other.connection.ExecSQL(QStringLiteral("UPDATE TIERS SET DESCRIPTION = 'changed'"));
+            written = QStringLiteral("written");
+        } catch (const Failure& failure) {
+            written = failure.message();
+        }
+    };
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+    other.connection.setConnected(false);
+    EXPECT_EQ(read, 2);
+    EXPECT_TRUE(written.startsWith(QStringLiteral("[FireDAC][Phys][FB]lock conflict"))) << written.toStdString();
+    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE DESCRIPTION = 'changed'")), 0);
+}
+
+TEST_P(Install, WhatTheDatabaseHoldsOtherwiseIsReadBackToldAndLogged)
+{
+    // A TAX_RATE column that keeps two decimals, not five.
+    Practice practice(GetParam(), QStringLiteral("ALTER TABLE ITEMS ALTER TAX_RATE TYPE NUMERIC(15, 2);"));
+    const InstallOutcome outcome = practice.run();
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::PartlyInstalled) << shape(outcome);
+    EXPECT_EQ(outcome.failed, 0);
+    ASSERT_TRUE(outcome.readBack);
+    ASSERT_TRUE(outcome.differencesLogged);
+    ASSERT_FALSE(outcome.differences.empty());
+    EXPECT_EQ(outcome.differences[0],
+              (ScheduleDifference{QStringLiteral("ITEMS"), QStringLiteral("630"), QStringLiteral("TAX_RATE"),
+                                  QStringLiteral("0.20903"), QStringLiteral("0.21")}));
+    for (const ScheduleDifference& d : outcome.differences)
+        EXPECT_EQ(d.column, QStringLiteral("TAX_RATE")) << d.text().toStdString();
+    QFile log(practice.logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().startsWith(separator.toLatin1() + "\r\nDifference from the schedule:\r\rITEMS 630: TAX_RATE is "
+                                                                 "0.20903 in the schedule, 0.21 in the database\r\n"));
 }
 
 TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)

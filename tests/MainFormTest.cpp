@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -265,12 +266,26 @@ TEST(InstallReport, ShowsEachOutcomeInItsBoxes)
         o.failed = failed;
         return o;
     };
+    // The database read back after the run, with that many differences.
+    const auto read = [](InstallOutcome o, int differences, bool logged) {
+        o.readBack = true;
+        o.differences.resize(size_t(differences));
+        o.differencesLogged = logged;
+        o.goneIn = o.finished - o.failed;
+        return o;
+    };
+    // A failure stopped the run; a read-back count, or none when the database could not be read.
+    const auto stopped = [&](InstallOutcome o, std::optional<int> differences) {
+        o.stopped = true;
+        o.goneIn = o.finished - o.failed;
+        return differences ? read(o, *differences, true) : o;
+    };
     const struct {
         const char* what;
         InstallOutcome outcome;
         QStringList boxes;
     } cases[] = {
-        {"complete", outcome(Kind::Complete, {}, {}, 64, 0), {}},
+        {"complete", read(outcome(Kind::Complete, {}, {}, 64, 0), 0, false), {}},
         {"refused", outcome(Kind::Refused, QStringLiteral("Connection failed")),
          {"error: Connection failed."}},
         {"failed before the run", outcome(Kind::Failed, QStringLiteral("down")),
@@ -280,13 +295,26 @@ TEST(InstallReport, ShowsEachOutcomeInItsBoxes)
         {"the log could not be written", outcome(Kind::PartlyInstalled, {}, QStringLiteral("no log"), 64, 3),
          {"message: Updating fees failed: no log",
           "warning: The fee schedule was only partly installed: 3 of 64 statements failed."}},
-        {"the run stopped", outcome(Kind::PartlyInstalled, {}, QStringLiteral("gone"), 10, 1),
-         {"message: Updating fees failed: gone",
-          "warning: The fee schedule was only partly installed: the run stopped after 10 of 64 statements." + byHand}},
-        {"the run stopped, then disconnecting failed", outcome(Kind::Failed, QStringLiteral("lost"), QStringLiteral("gone"), 10, 0),
-         {"message: Updating fees failed: gone",
-          "warning: The fee schedule was only partly installed: the run stopped after 10 of 64 statements." + byHand,
+        {"the run stopped", stopped(outcome(Kind::PartlyInstalled, {}, QStringLiteral("gone"), 10, 1), {}),
+         {"warning: The fee schedule was only partly installed: the run stopped at statement 10 of 64 for this "
+          "reason:\rgone\r9 statements had gone into the database before it stopped." + byHand}},
+        {"the run stopped, then disconnecting failed",
+         stopped(outcome(Kind::Failed, QStringLiteral("lost"), QStringLiteral("gone"), 10, 1), {}),
+         {"warning: The fee schedule was only partly installed: the run stopped at statement 10 of 64 for this "
+          "reason:\rgone\r9 statements had gone into the database before it stopped." + byHand,
           "warning: Updating could not be completed for this reason:\rlost" + byHand}},
+        {"the run stopped, the database read back", stopped(outcome(Kind::PartlyInstalled, {}, QStringLiteral("dead"), 4, 1), 61),
+         {"warning: The fee schedule was only partly installed: the run stopped at statement 4 of 64 for this "
+          "reason:\rdead\rThe database differs from the schedule in 61 places, listed in " + log + "." + byHand}},
+        {"complete, but the database differs", read(outcome(Kind::PartlyInstalled, {}, {}, 64, 0), 2, true),
+         {"warning: The fee schedule was installed, but not as published:\rThe database differs from the schedule "
+          "in 2 places, listed in " + log + "."}},
+        {"statements failed, and the database differs", read(outcome(Kind::PartlyInstalled, {}, {}, 64, 3), 3, true),
+         {"warning: The fee schedule was only partly installed: 3 of 64 statements failed.\rThe reasons are in " + log
+          + ".\rThe database differs from the schedule in 3 places, listed in " + log + "."}},
+        {"the database differs, the log unwritable", read(outcome(Kind::PartlyInstalled, {}, {}, 64, 0), 1, false),
+         {"warning: The fee schedule was installed, but not as published:\rThe database differs from the schedule "
+          "in 1 place."}},
     };
     for (const auto& c : cases) {
         RecordingMessageBoxes boxes;

@@ -12,6 +12,8 @@ public:
     static QString pathIn(const QString& tableDir) { return tableDir + fileName; }
 
     void addFailure(const QString& message);
+    // A way the database differs from the schedule after the run, in an entry of the same form.
+    void addDifference(const QString& text);
     const QStringList& lines() const { return m_lines; }
 
     // Every line ends with CR LF in the file, the last one too; the line breaks

@@ -59,20 +59,64 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
 }
 
 // Every statement joins one auto-commit transaction: one call each, and the
-// engine commits each on success. The transaction ends before disconnecting.
+// engine commits each on success. It keeps other writers out of the fee
+// tables until it ends, before disconnecting.
 void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& outcome)
 {
-    FDTransaction.start();
-    const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
     if (!mark.claim())
         throw Failure(InstallTexts::anotherCopyInstalling(mark.otherCopy()));
+    reserveFeeTables();
+    const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
     probeAndUpgrade();
     Script.ValidateAll();
     execute(outcome);
     // After a run that stopped there may be no transaction left to commit;
     // rolling back loses nothing, as every statement that succeeded is committed.
-    if (outcome.runFailure.isEmpty())
+    if (outcome.stopped)
+        FDTransaction.rollback();
+    else
         FDTransaction.commit();
+    readBack(outcome);
+}
+
+// What the boxes say is what the database holds: a statement that succeeded
+// may still be lost (a transaction the engine gave up on), and the database
+// may hold a value otherwise than it was sent (a column that rounds).
+void FeeScheduleInstall::readBack(InstallOutcome& outcome)
+{
+    try {
+        outcome.differences = readBackSchedule(Connection);
+    } catch (const std::exception&) {
+        return; // the connection is gone: the run's counts are all there is to tell
+    }
+    outcome.readBack = true;
+    if (outcome.differences.empty())
+        return;
+    if (outcome.kind == InstallOutcome::Kind::Complete)
+        outcome.kind = InstallOutcome::Kind::PartlyInstalled;
+    ErrorLog log = m_lastRunLog;
+    for (const ScheduleDifference& difference : outcome.differences)
+        log.addDifference(difference.text());
+    try {
+        log.saveTo(m_errorLogPath);
+        outcome.differencesLogged = true;
+    } catch (const std::exception&) {
+        // The box still tells how many differences there are.
+    }
+}
+
+// A row another user adds or changes while the install runs would slip past
+// it, an older item left active beside the new schedule; so the install starts
+// only when it can keep the three tables to itself, on every engine version.
+void FeeScheduleInstall::reserveFeeTables()
+{
+    try {
+        FDTransaction.startReserving(FeeSchedule::scheduleTableNames());
+    } catch (const Failure& failure) {
+        if (failure.errorCode() != isc_lock_conflict && failure.errorCode() != isc_deadlock)
+            throw;
+        throw Failure(InstallTexts::feeTablesInUse(failure.message()), failure.errorCode(), failure.sqlCode());
+    }
 }
 
 void FeeScheduleInstall::probeAndUpgrade()
@@ -94,7 +138,9 @@ void FeeScheduleInstall::execute(InstallOutcome& outcome)
     outcome.statements = Script.statementCount();
     outcome.finished = Script.finishedCount();
     outcome.failed = Script.TotalErrors();
-    if (outcome.failed > 0 || outcome.finished < outcome.statements)
+    outcome.goneIn = outcome.finished - outcome.failed;
+    outcome.stopped = Script.stopped();
+    if (outcome.failed > 0 || outcome.stopped)
         outcome.kind = InstallOutcome::Kind::PartlyInstalled;
 }
 
@@ -112,9 +158,9 @@ void FeeScheduleInstall::statementFailed(const StatementFailure& failure)
 
 void FeeScheduleInstall::runEnded()
 {
-    const ErrorLog log = std::move(*m_errorLog);
+    m_lastRunLog = std::move(*m_errorLog);
     m_errorLog.reset();
     m_events.ScriptAfterExecute();
-    if (!log.lines().isEmpty())
-        log.saveTo(m_errorLogPath);
+    if (!m_lastRunLog.lines().isEmpty())
+        m_lastRunLog.saveTo(m_errorLogPath);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorLog.h"
+#include "ScheduleReadBack.h"
 #include "firebird/FbConnection.h"
 #include "firebird/FbQuery.h"
 #include "firebird/FbScript.h"
@@ -41,10 +42,17 @@ struct InstallOutcome {
     QString reason; // Refused and Failed: why
 
     // The execution pass, when it ran.
-    QString runFailure; // the failure outside the statements that ended it; empty when it ran through
+    QString runFailure; // the failure that stopped it, or AfterExecute's; empty when it ran through
+    bool stopped = false; // a failure ended it before it was through
     int statements = 0;
-    int finished = 0; // of them, run to their end
+    int finished = 0; // of them, run to their end, the one a failure stopped the run at included
     int failed = 0;   // of them, failed (logged unless the run's failure was the log's)
+    int goneIn = 0;   // of them, in the database after the run
+
+    // The read-back after the run, when the database could still be read.
+    bool readBack = false;
+    std::vector<ScheduleDifference> differences;
+    bool differencesLogged = false; // written to the error log
 };
 
 // Where one install finds its settings and writes its log.
@@ -81,8 +89,10 @@ public:
 
 private:
     void installConnected(InstallMark& mark, InstallOutcome& outcome);
+    void reserveFeeTables();
     void probeAndUpgrade();
     void execute(InstallOutcome& outcome);
+    void readBack(InstallOutcome& outcome);
     void runStarting();
     void statementFailed(const StatementFailure& failure);
     void runEnded();
@@ -91,4 +101,5 @@ private:
     InstallStage m_stage = InstallStage::Ready;
     QString m_errorLogPath;
     std::optional<ErrorLog> m_errorLog; // during a run only
+    ErrorLog m_lastRunLog;               // what the last run wrote, for the read-back to add to
 };

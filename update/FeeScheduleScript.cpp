@@ -66,36 +66,42 @@ QStringList itemColumns()
     return withSharedColumns(columns);
 }
 
-QStringList itemsSection(const ScheduleTable& table)
+std::vector<QStringList> itemRows()
 {
-    QStringList lines = sectionHead(table.name);
-    const InsertInto insert(table);
+    std::vector<QStringList> rows;
     for (const ItemRow& row : items) {
         QStringList values{text(row.item), text(row.description), number(row.amount), number(row.taxableAmount),
                            number(row.tax), number(row.total), number(row.taxRate)};
         for (size_t bit = 0; bit < itemFlagColumns.size(); ++bit)
             values << flag(row.flags & (1u << bit));
-        lines << insert(values);
+        rows.push_back(values);
     }
-    return lines;
+    return rows;
 }
 
-QStringList tiersSection(const ScheduleTable& table)
+std::vector<QStringList> tierRows()
 {
-    QStringList lines = sectionHead(table.name);
-    const InsertInto insert(table);
+    std::vector<QStringList> rows;
     for (const TierRow& row : tiers)
-        lines << insert({text(row.tier), text(row.description), number(row.amount), number(row.tax)});
-    return lines;
+        rows.push_back({text(row.tier), text(row.description), number(row.amount), number(row.tax)});
+    return rows;
 }
 
-QStringList feesSection(const ScheduleTable& table)
+std::vector<QStringList> feeRows()
+{
+    std::vector<QStringList> rows;
+    for (const FeeRow& row : fees)
+        rows.push_back({text(row.fee), text(row.description), number(row.amount), number(row.taxableAmount),
+                        number(row.tax), number(row.total)});
+    return rows;
+}
+
+QStringList section(const ScheduleTable& table)
 {
     QStringList lines = sectionHead(table.name);
     const InsertInto insert(table);
-    for (const FeeRow& row : fees)
-        lines << insert({text(row.fee), text(row.description), number(row.amount), number(row.taxableAmount),
-                         number(row.tax), number(row.total)});
+    for (const QStringList& row : table.rows)
+        lines << insert(row);
     return lines;
 }
 } // namespace
@@ -103,15 +109,26 @@ QStringList feesSection(const ScheduleTable& table)
 const std::array<ScheduleTable, 3>& scheduleTables()
 {
     static const std::array<ScheduleTable, 3> tables{{
-        {QStringLiteral("ITEMS"), itemColumns()},
-        {QStringLiteral("TIERS"), withSharedColumns({QStringLiteral("TIER"), QStringLiteral("DESCRIPTION"),
-                                                     QStringLiteral("TIER_AMOUNT"), QStringLiteral("TIER_TAX")})},
+        {QStringLiteral("ITEMS"), itemColumns(), itemRows()},
+        {QStringLiteral("TIERS"),
+         withSharedColumns({QStringLiteral("TIER"), QStringLiteral("DESCRIPTION"), QStringLiteral("TIER_AMOUNT"),
+                            QStringLiteral("TIER_TAX")}),
+         tierRows()},
         {QStringLiteral("HSP_FEES"),
          withSharedColumns({QStringLiteral("FEE"), QStringLiteral("DESCRIPTION"), QStringLiteral("FEE_AMOUNT"),
                             QStringLiteral("FEE_TAXABLE_AMOUNT"), QStringLiteral("FEE_TAX"),
-                            QStringLiteral("FEE_TOTAL")})},
+                            QStringLiteral("FEE_TOTAL")}),
+         feeRows()},
     }};
     return tables;
+}
+
+QStringList scheduleTableNames()
+{
+    QStringList names;
+    for (const ScheduleTable& table : scheduleTables())
+        names << table.name;
+    return names;
 }
 
 QStringList scriptLines()
@@ -131,7 +148,7 @@ QStringList scriptLines()
         QString(),
     };
     const auto& [itemsTable, tiersTable, feesTable] = scheduleTables();
-    lines << itemsSection(itemsTable) << QString() << tiersSection(tiersTable) << QString() << feesSection(feesTable);
+    lines << section(itemsTable) << QString() << section(tiersTable) << QString() << section(feesTable);
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 namespace FeeSchedule {
 // The update script's lines: for ITEMS, TIERS and HSP_FEES in turn, delete the
@@ -13,12 +14,16 @@ inline constexpr int scriptLineCount = 76;
 inline constexpr int scriptTextLength = 28029; // the lines joined by CR LF
 inline constexpr int statementCount = 64;
 
-// A table the schedule fills, with every column its rows are inserted with, in order.
+// A table the schedule fills, with every column its rows are inserted with, in
+// order, and its rows: the values of the columns between SCHEDULE_DATE and
+// IS_ACTIVE (the row's code first) as the script's SQL literals.
 struct ScheduleTable {
     QString name;
     QStringList columns;
+    std::vector<QStringList> rows;
 };
 const std::array<ScheduleTable, 3>& scheduleTables(); // ITEMS, TIERS, HSP_FEES
+QStringList scheduleTableNames();
 
 // The copy on disk that practices can apply by hand from inside Tarlow.
 inline const QString scriptCopyFileName = QStringLiteral("HSPFEE26.sql");

@@ -40,6 +40,15 @@ QString InstallTexts::anotherCopyInstalling(const CopyPlace& otherCopy)
                             "on that computer first.");
 }
 
+QString InstallTexts::feeTablesInUse(const QString& message)
+{
+    return QStringLiteral("Another user or program is changing the fee tables (%1), so the fee schedule was not "
+                          "installed and nothing was changed. Close that program or finish the work there, then try "
+                          "again.\r")
+               .arg(FeeSchedule::scheduleTableNames().join(QStringLiteral(", ")))
+           + message;
+}
+
 QString InstallTexts::runFailure(const QString& message)
 {
     return QStringLiteral("Updating fees failed: ") + message;
@@ -60,9 +69,30 @@ QString InstallTexts::partlyInstalledWithoutLog(int failed, int statements)
     return partlyInstalledHead + failedOf(failed, statements);
 }
 
-QString InstallTexts::runStopped(int finished, int statements, const QString& sqlDir)
+QString InstallTexts::runStopped(int stoppedAt, int statements, const QString& reason, const QString& holds,
+                                 const QString& sqlDir)
 {
-    return partlyInstalledHead
-           + QStringLiteral("the run stopped after %1 of %2 statements.").arg(finished).arg(statements)
+    const QString where = stoppedAt == 0 ? QStringLiteral("the run stopped before its first statement")
+                                         : QStringLiteral("the run stopped at statement %1 of %2").arg(stoppedAt).arg(statements);
+    return partlyInstalledHead + where + QStringLiteral(" for this reason:\r") + reason + u'\r' + holds
            + applyByHand(sqlDir);
+}
+
+QString InstallTexts::goneInBefore(int goneIn)
+{
+    return (goneIn == 1 ? QStringLiteral("%1 statement had") : QStringLiteral("%1 statements had")).arg(goneIn)
+           + QStringLiteral(" gone into the database before it stopped.");
+}
+
+QString InstallTexts::differencesFound(int differences, const QString& logPath)
+{
+    const QString found = QStringLiteral("The database differs from the schedule in %1 %2")
+                              .arg(differences)
+                              .arg(differences == 1 ? QStringLiteral("place") : QStringLiteral("places"));
+    return logPath.isEmpty() ? found + u'.' : found + QStringLiteral(", listed in %1.").arg(logPath);
+}
+
+QString InstallTexts::installedWithDifferences(int differences, const QString& logPath)
+{
+    return QStringLiteral("The fee schedule was installed, but not as published:\r") + differencesFound(differences, logPath);
 }

@@ -17,11 +17,20 @@ inline const QString settingsMissing = QStringLiteral(
 inline const QString passwordMissing = QStringLiteral("You must enter the SYSDBA password!");
 // Names where the other copy runs, so that one that hangs can be closed.
 QString anotherCopyInstalling(const CopyPlace& otherCopy);
+// Another transaction has changes in the fee tables, or holds them for itself,
+// so the install cannot keep them to itself: the engine's own words follow.
+QString feeTablesInUse(const QString& message);
 QString runFailure(const QString& message);
 QString installFailure(const QString& message, const QString& sqlDir);
 QString partlyInstalled(int failed, int statements, const QString& logPath);
 // The log could not be written, so the box cannot point to it.
 QString partlyInstalledWithoutLog(int failed, int statements);
-// A failure outside the statements ended the run after `finished` of them.
-QString runStopped(int finished, int statements, const QString& sqlDir);
+// A failure ended the run at statement `stoppedAt` (0: before the first);
+// `holds` says what the database holds (differencesFound or goneInBefore).
+QString runStopped(int stoppedAt, int statements, const QString& reason, const QString& holds, const QString& sqlDir);
+QString goneInBefore(int goneIn);
+// The read-back found the database differing from the schedule; logPath is
+// empty when the differences could not be written to the log.
+QString differencesFound(int differences, const QString& logPath);
+QString installedWithDifferences(int differences, const QString& logPath);
 } // namespace InstallTexts

@@ -1,0 +1,8 @@
+#pragma once
+
+class Failure;
+
+// Whether a failure leaves the transaction unable to go on: the engine marked
+// it invalid (a write to the database failed, as on a full disk), the
+// connection or the database is gone or shut down.
+bool endsTheTransaction(const Failure& failure);

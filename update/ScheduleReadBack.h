@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class FbConnection;
+
+// One way the database differs from the schedule after an install.
+struct ScheduleDifference {
+    QString table;
+    QString code;     // the row's ITEM, TIER or FEE
+    QString column;   // empty when the whole row is concerned
+    QString expected; // what the schedule says
+    QString found;    // what the database holds
+
+    QString text() const; // one line for the error log
+    bool operator==(const ScheduleDifference&) const = default;
+};
+
+// Reads the three tables' active rows and the schedule date's rows back in one
+// query and compares them with the schedule, value by value: a row missing,
+// a value the database holds otherwise (a column that rounds, a trigger), a
+// schedule row not active, another row still active.
+std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection);
