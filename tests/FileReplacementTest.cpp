@@ -1,3 +1,4 @@
+#include "SmallFileSystem.h"
 #include "TempFolder.h"
 #include "platform/Failure.h"
 #include "update/ErrorLog.h"
@@ -21,45 +22,6 @@ QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-// A 64 KiB file system of the test's own, mounted while it lives (needs root).
-class SmallFileSystem {
-public:
-    SmallFileSystem() : m_path(m_folder.mkdir(QStringLiteral("small")))
-    {
-        QProcess mount;
-        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), m_path});
-        m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
-        if (!m_mounted)
-            m_refusal = QString::fromLocal8Bit(mount.readAllStandardError()) + mount.errorString();
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_path});
-    }
-
-    bool mounted() const { return m_mounted; }
-    std::string skipReason() const { return "cannot mount a small tmpfs here: " + m_refusal.toStdString(); }
-    const QString& path() const { return m_path; }
-
-    // Takes every byte that is left.
-    void fill() const
-    {
-        QFile filler(m_path + QStringLiteral("filler"));
-        filler.open(QIODevice::WriteOnly);
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
-
-private:
-    TempFolder m_folder;
-    QString m_path;
-    bool m_mounted = false;
-    QString m_refusal;
-};
 
 // The C library's messages in another locale while it lives. German in
 // Latin-1 is built from glibc's locale sources for the test, as the system

@@ -1,5 +1,6 @@
 #include "HostProcess.h"
 #include "PracticeDb.h"
+#include "SmallFileSystem.h"
 #include "SystemReasons.h"
 #include "TestServer.h"
 #include "db/InstallerCopies.h"
@@ -10,9 +11,11 @@
 #include "update/FeeScheduleScript.h"
 #include "update/InstallTexts.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <iberror.h>
@@ -362,6 +365,52 @@ TEST(InstallOnServer, LocalModeOnADatabaseOfTheOtherMajorVersionFailsWithTheEngi
         << outcome.reason.toStdString();
     EXPECT_EQ(practice.install->stage(), InstallStage::Ended);
 }
+
+#ifndef _WIN32 // mounts a file system of its own
+TEST_P(Install, AFullDiskStopsTheRunAndTheBoxSaysWhatTheDatabaseHolds)
+{
+    // Pages filled to the brim, so marking the earlier rows inactive needs new ones.
+    Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
+    practice.db.gfix({QStringLiteral("-use"), QStringLiteral("full")});
+    practice.db.isql(QStringLiteral("SET TERM ^;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN\n"
+                                    "WHILE (I < 20000) DO BEGIN I = I + 1; INSERT INTO ITEMS (SCHEDULE_DATE, ITEM, "
+                                    "DESCRIPTION, IS_ACTIVE) VALUES ('2020-07-01', :I, UUID_TO_CHAR(GEN_UUID()), 'T'); END\n"
+                                    "END^\nSET TERM ;^\nCOMMIT;"));
+    // The database on a disk with no room for it to grow.
+    const SmallFileSystem disk(QFileInfo(practice.db.path()).size() + 64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.skipReason();
+    const QString onDisk = disk.path() + QStringLiteral("Tarlow.fdb");
+    ASSERT_TRUE(QFile::copy(practice.db.path(), onDisk));
+    disk.fill();
+    practice.install->Connection.Params().setValue(QStringLiteral("Database"), onDisk);
+
+    const InstallOutcome outcome = practice.run();
+    // The engine gave the transaction up: the run stopped there, not 60 failures later.
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::PartlyInstalled) << shape(outcome);
+    EXPECT_TRUE(outcome.stopped) << shape(outcome);
+    EXPECT_EQ(outcome.failed, 1) << shape(outcome);
+    ASSERT_TRUE(outcome.readBack) << shape(outcome);
+    // What the box tells is what the database holds.
+    practice.install.reset();
+    QFile::remove(practice.db.path());
+    ASSERT_TRUE(QFile::copy(onDisk, practice.db.path()));
+    const auto missing = std::count_if(outcome.differences.begin(), outcome.differences.end(),
+                                       [](const ScheduleDifference& d) { return d.found == QStringLiteral("missing"); });
+    const auto stillActive =
+        std::count_if(outcome.differences.begin(), outcome.differences.end(),
+                      [](const ScheduleDifference& d) { return d.found.startsWith(QStringLiteral("still active")); });
+    EXPECT_EQ(missing, 58 - practice.db.count(QStringLiteral(
+                                "SELECT (SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01') + (SELECT COUNT(*) "
+                                "FROM TIERS WHERE SCHEDULE_DATE = '2026-07-01') + (SELECT COUNT(*) FROM HSP_FEES WHERE "
+                                "SCHEDULE_DATE = '2026-07-01') FROM RDB$DATABASE")));
+    EXPECT_EQ(stillActive, practice.db.count(QStringLiteral(
+                               "SELECT (SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '2026-07-01') + "
+                               "(SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '2026-07-01') + "
+                               "(SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '2026-07-01') "
+                               "FROM RDB$DATABASE")));
+}
+#endif
 
 #ifndef _WIN32 // kills a server of its own: Linux processes, which Wine cannot give the tests
 TEST(InstallOnServer, AServerKilledMidwayIsAPartialInstallWhoseCountMatchesTheDatabase)

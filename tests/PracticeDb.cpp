@@ -158,6 +158,18 @@ QString PracticeDb::isql(const QString& input, const QStringList& extraArgs) con
     return run.output;
 }
 
+void PracticeDb::gfix(const QStringList& args) const
+{
+    QStringList all{QStringLiteral("-user"), QStringLiteral("SYSDBA")};
+    if (!password().isEmpty())
+        all << QStringLiteral("-password") << password();
+    all << args << hostAttachString();
+    const QString program = QFileInfo(isqlProgram()).dir().filePath(QStringLiteral("gfix"));
+    const HostRun run = runHostProgram(QFileInfo::exists(program) ? program : QStringLiteral("gfix"), all);
+    if (run.exitCode != 0 || !run.errors.isEmpty())
+        throw FixtureFailure("gfix failed: " + run.errors.toStdString());
+}
+
 QStringList PracticeDb::rows(const QString& select) const
 {
     QStringList result;

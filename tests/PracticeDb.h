@@ -58,6 +58,8 @@ public:
 
     // Runs SQL through isql-fb and returns its output; errors stop the test.
     QString isql(const QString& input, const QStringList& extraArgs = {}) const;
+    // Runs Firebird's gfix, of the same engine as isql, on the database; errors stop the test.
+    void gfix(const QStringList& args) const;
     // One line per row of a query whose only column is text.
     QStringList rows(const QString& select) const;
     // A query's one number, such as a COUNT.
