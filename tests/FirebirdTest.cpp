@@ -202,7 +202,7 @@ TEST_P(Firebird, WhateverEscapesAStatementEndsItsTransaction)
 
 TEST(FirebirdClient, AServerMessageLongerThanTheFirstBufferIsReadWhole)
 {
-    const FbClientApi& api = FbClientApi::load(QStringLiteral(TALLOWMARK_FBCLIENT));
+    const FbClientApi& api = FbClientApi::load(clientLibrary());
     // isc_random's text is its one argument, as long as the server sends it.
     for (const int length : {100, 1023, 1024, 5000, 40000}) {
         const QByteArray text(length, 'x');

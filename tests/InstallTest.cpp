@@ -456,7 +456,7 @@ class IdleProgramNamed {
 public:
     IdleProgramNamed(const PracticeDb& db, const QString& fileName) : m_file(m_folder.path() + fileName)
     {
-        QFile::copy(isqlProgram(), m_file);
+        QFile::copy(machineIsql(), m_file); // a program that runs from any folder
         QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ExeOwner);
         m_isql.start(m_file, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
                               QStringLiteral("-password"), db.password(), db.hostAttachString()});
@@ -490,7 +490,7 @@ TEST_P(Install, ACopyWhoseInstallFailedHoldsNoOtherBackWhileItsBoxIsOpen)
     Practice practice(GetParam());
     InstallOutcome failed;
     {
-        // The practice program keeps ITEMS to itself: the probe fails at once.
+        // The practice program keeps ITEMS to itself: the install cannot reserve it.
         OtherProgram other(practice.db, "ITEMS");
         failed = practice.run();
     }

@@ -38,9 +38,26 @@ QString hostProgram(const QString& name)
     return name;
 #endif
 }
+
+// A Linux program by its full path, as this process starts it.
+QString linuxProgram(const QString& path)
+{
+#ifdef _WIN32
+    return QStringLiteral("Z:") + path;
+#else
+    return path;
+#endif
+}
+
+// The isql of the test server's engine.
+QString serverIsql()
+{
+    const QString tree = env("TALLOWMARK_SERVER_TREE");
+    return tree.isEmpty() ? isqlProgram() : linuxProgram(tree + QStringLiteral("/bin/isql"));
+}
 } // namespace
 
-QString isqlProgram()
+QString machineIsql()
 {
 #ifdef _WIN32
     return hostProgram(QStringLiteral("isql-fb"));
@@ -54,6 +71,20 @@ QString isqlProgram()
     }
     return QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
 #endif
+}
+
+QString clientLibrary()
+{
+#ifndef _WIN32 // under Wine the library is the bridge, whose Linux side FBBRIDGE_LINUX_CLIENT names
+    if (!env("TALLOWMARK_FBCLIENT").isEmpty())
+        return env("TALLOWMARK_FBCLIENT");
+#endif
+    return QStringLiteral(TALLOWMARK_FBCLIENT);
+}
+
+QString isqlProgram()
+{
+    return env("TALLOWMARK_ISQL").isEmpty() ? machineIsql() : linuxProgram(env("TALLOWMARK_ISQL"));
 }
 
 const char* engineName(Engine engine)
@@ -81,7 +112,7 @@ QString PracticeDb::skipReason(Engine engine)
 
 PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows)
     : PracticeDb(engine, engine == Engine::Server ? env("TALLOWMARK_TEST_SERVER") : QString(),
-                 engine == Engine::Server ? env("TALLOWMARK_TEST_PASSWORD") : QString(), extraSql, rows)
+                 env(engine == Engine::Server ? "TALLOWMARK_TEST_PASSWORD" : "ISC_PASSWORD"), extraSql, rows)
 {
 }
 
@@ -91,7 +122,8 @@ PracticeDb::PracticeDb(const TestServer& server, const QString& extraSql)
 }
 
 PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassword, const QString& extraSql, Rows rows)
-    : m_engine(engine), m_server(std::move(serverAddress)), m_password(std::move(serverPassword))
+    : m_engine(engine), m_server(std::move(serverAddress)), m_password(std::move(serverPassword)),
+      m_isql(engine == Engine::Server ? serverIsql() : isqlProgram())
 {
     QStringList args{hostPath(QStringLiteral(TALLOWMARK_SOURCE_DIR "/scripts/practice/create-database")),
                      hostAttachString(), password()};
@@ -103,9 +135,9 @@ PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassw
     if (!extraSql.isEmpty())
         isql(extraSql + QStringLiteral("\nCOMMIT;\n"));
 #ifdef _WIN32
-    QFile::copy(QStringLiteral(TALLOWMARK_FBCLIENT), vendorLibPath()); // a Windows shortcut is no library
+    QFile::copy(clientLibrary(), vendorLibPath()); // a Windows shortcut is no library
 #else
-    QFile::link(QStringLiteral(TALLOWMARK_FBCLIENT), vendorLibPath());
+    QFile::link(clientLibrary(), vendorLibPath());
 #endif
 }
 
@@ -113,7 +145,7 @@ void PracticeDb::openWithoutServer()
 {
     m_engine = Engine::Embedded;
     m_server.clear();
-    m_password.clear();
+    m_password = env("ISC_PASSWORD");
 }
 
 QString PracticeDb::hostAttachString() const
@@ -152,9 +184,9 @@ QString PracticeDb::isql(const QString& input, const QStringList& extraArgs) con
     if (!password().isEmpty())
         args << QStringLiteral("-password") << password();
     args << extraArgs << hostAttachString();
-    const HostRun run = runHostProgram(isqlProgram(), args, input.toLocal8Bit());
+    const HostRun run = runHostProgram(m_isql, args, input.toLocal8Bit());
     if (run.exitCode != 0 || !run.errors.isEmpty())
-        throw FixtureFailure("isql-fb failed: " + run.errors.toStdString());
+        throw FixtureFailure("isql failed: " + run.errors.toStdString());
     return run.output;
 }
 
@@ -164,7 +196,7 @@ void PracticeDb::gfix(const QStringList& args) const
     if (!password().isEmpty())
         all << QStringLiteral("-password") << password();
     all << args << hostAttachString();
-    const QString program = QFileInfo(isqlProgram()).dir().filePath(QStringLiteral("gfix"));
+    const QString program = QFileInfo(m_isql).dir().filePath(QStringLiteral("gfix"));
     const HostRun run = runHostProgram(QFileInfo::exists(program) ? program : QStringLiteral("gfix"), all);
     if (run.exitCode != 0 || !run.errors.isEmpty())
         throw FixtureFailure("gfix failed: " + run.errors.toStdString());

@@ -16,9 +16,15 @@ enum class Engine { Embedded, Server };
 
 const char* engineName(Engine engine);
 
-// Firebird's isql program itself. From Firebird 4 on, Debian's isql-fb is a
+// This machine's own isql program. From Firebird 4 on, Debian's isql-fb is a
 // script that runs a version's program under /usr/lib/firebird/<version>/bin,
 // found by its own name, so a copy of the script under another name runs nothing.
+QString machineIsql();
+
+// The client library the tests load (TALLOWMARK_FBCLIENT on Linux names
+// another engine's) and the isql of its embedded engine (TALLOWMARK_ISQL):
+// each engine opens only its own on-disk structure.
+QString clientLibrary();
 QString isqlProgram();
 
 // A fixture that cannot lay out what its test needs stops the test.
@@ -27,7 +33,8 @@ struct FixtureFailure : std::runtime_error {
 };
 
 // A practice database made for one test by the same fixture the demo uses,
-// read back through Firebird's own isql-fb.
+// read back through the isql of the engine that wrote it: the client's, or
+// the server's (TALLOWMARK_SERVER_TREE names another engine's install tree).
 class PracticeDb {
 public:
     enum class Rows { LastYear, None };
@@ -44,7 +51,9 @@ public:
     const TempFolder& folder() const { return m_folder; }
     QString path() const { return m_folder.path() + QStringLiteral("Tarlow.fdb"); }
     QString server() const { return m_server; }      // empty for the embedded engine
-    QString password() const { return m_password; } // the server's SYSDBA password; empty when embedded
+    // SYSDBA's password: the server's, or for the embedded engine ISC_PASSWORD
+    // (Firebird 2.5's on Linux checks it; later ones take none).
+    QString password() const { return m_password; }
     QString hostAttachString() const; // as isql-fb beside the tests reaches it
     QString vendorLib() const;    // the embedded engine's client library, beside the "program"; empty for a server
 
@@ -53,7 +62,8 @@ public:
     // Points a connection at this database as SYSDBA, as the settings would.
     void configure(FbConnection& connection, FbDriverLink& link) const;
 
-    // Reads and writes the file on the embedded engine from now on, as once its server is gone.
+    // Reads and writes the file on the embedded engine from now on, as once its
+    // server is gone; isql is still the one of the engine that wrote it.
     void openWithoutServer();
 
     // Runs SQL through isql-fb and returns its output; errors stop the test.
@@ -74,6 +84,7 @@ private:
     Engine m_engine;
     QString m_server;
     QString m_password;
+    QString m_isql;
     TempFolder m_folder;
 };
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real program, started as a user starts it, on a virtual display: the
 # buttons are pressed with the mouse, and the database is read afterwards.
+# TALLOWMARK_FBCLIENT and TALLOWMARK_ISQL name another engine's client library
+# and isql (see scripts/firebird-trees).
 set -euo pipefail
 program=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +23,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 [ "$(cat "$work/exit")" = "exit code 0" ] || fail "the program ended with $(cat "$work/exit")"
 [ -f "$folder/Reports/SQL/HSPFEE26.sql" ] || fail "no script copy"
 [ ! -e "$folder/Tables/Tallowmark 2026 Errors.log" ] || fail "an error log was written"
-counts=$(isql-fb -q -user SYSDBA "$folder/Database/Tarlow.fdb" <<'SQL' | tr -s ' \n' ' '
+counts=$("${TALLOWMARK_ISQL:-isql-fb}" -q -user SYSDBA "$folder/Database/Tarlow.fdb" <<'SQL' | tr -s ' \n' ' '
 SET HEADING OFF;
 SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
 SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
