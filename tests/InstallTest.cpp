@@ -366,11 +366,19 @@ TEST(InstallOnServer, LocalModeOnADatabaseOfTheOtherMajorVersionFailsWithTheEngi
     EXPECT_EQ(practice.install->stage(), InstallStage::Ended);
 }
 
-#ifndef _WIN32 // mounts a file system of its own
+#ifndef _WIN32 // mounts a file system of its own, and starts a server of its own
 TEST_P(Install, AFullDiskStopsTheRunAndTheBoxSaysWhatTheDatabaseHolds)
 {
+    // A server of the test's own: a full disk may take the server down with it (Firebird 5's does).
+    std::optional<TestServer> server;
+    if (GetParam() == Engine::Server)
+        server.emplace();
     // Pages filled to the brim, so marking the earlier rows inactive needs new ones.
-    Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
+    const QString column = PracticeDatabase::upgradeStatement + u';';
+    Practice practice = server ? Practice(*server, column) : Practice(GetParam(), column);
+    if (GetParam() == Engine::Embedded && practice.db.engineMajorVersion() >= 5)
+        GTEST_SKIP() << "Firebird 5's embedded engine ends the whole process on a full disk (an exception of its "
+                        "own escapes it), which no program that loads it can handle";
     practice.db.gfix({QStringLiteral("-use"), QStringLiteral("full")});
     practice.db.isql(QStringLiteral("SET TERM ^;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN\n"
                                     "WHILE (I < 20000) DO BEGIN I = I + 1; INSERT INTO ITEMS (SCHEDULE_DATE, ITEM, "
@@ -390,20 +398,28 @@ TEST_P(Install, AFullDiskStopsTheRunAndTheBoxSaysWhatTheDatabaseHolds)
     EXPECT_EQ(outcome.kind, InstallOutcome::Kind::PartlyInstalled) << shape(outcome);
     EXPECT_TRUE(outcome.stopped) << shape(outcome);
     EXPECT_EQ(outcome.failed, 1) << shape(outcome);
-    ASSERT_TRUE(outcome.readBack) << shape(outcome);
     // What the box tells is what the database holds.
     practice.install.reset();
+    if (server)
+        server->kill();
+    practice.db.openWithoutServer();
     QFile::remove(practice.db.path());
     ASSERT_TRUE(QFile::copy(onDisk, practice.db.path()));
+    const int scheduleRows = practice.db.count(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01') + (SELECT COUNT(*) FROM TIERS WHERE "
+        "SCHEDULE_DATE = '2026-07-01') + (SELECT COUNT(*) FROM HSP_FEES WHERE SCHEDULE_DATE = '2026-07-01') FROM RDB$DATABASE"));
+    if (!outcome.readBack) {
+        // The connection went with the disk: the box counts what went in before, the first section's head at most.
+        EXPECT_LE(outcome.goneIn, 2) << shape(outcome);
+        EXPECT_EQ(scheduleRows, 0);
+        return;
+    }
     const auto missing = std::count_if(outcome.differences.begin(), outcome.differences.end(),
                                        [](const ScheduleDifference& d) { return d.found == QStringLiteral("missing"); });
     const auto stillActive =
         std::count_if(outcome.differences.begin(), outcome.differences.end(),
                       [](const ScheduleDifference& d) { return d.found.startsWith(QStringLiteral("still active")); });
-    EXPECT_EQ(missing, 58 - practice.db.count(QStringLiteral(
-                                "SELECT (SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01') + (SELECT COUNT(*) "
-                                "FROM TIERS WHERE SCHEDULE_DATE = '2026-07-01') + (SELECT COUNT(*) FROM HSP_FEES WHERE "
-                                "SCHEDULE_DATE = '2026-07-01') FROM RDB$DATABASE")));
+    EXPECT_EQ(missing, 58 - scheduleRows);
     EXPECT_EQ(stillActive, practice.db.count(QStringLiteral(
                                "SELECT (SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '2026-07-01') + "
                                "(SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '2026-07-01') + "

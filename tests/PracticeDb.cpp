@@ -202,6 +202,14 @@ void PracticeDb::gfix(const QStringList& args) const
         throw FixtureFailure("gfix failed: " + run.errors.toStdString());
 }
 
+int PracticeDb::engineMajorVersion() const
+{
+    return rows(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"))
+        .value(0)
+        .section(u'.', 0, 0)
+        .toInt();
+}
+
 QStringList PracticeDb::rows(const QString& select) const
 {
     QStringList result;
@@ -288,13 +296,16 @@ void expectRefusalNamesThisProgram(const QString& refusal, const PracticeDb& db)
     EXPECT_TRUE(refusal.startsWith(head) && refusal.contains(QStringLiteral(" as database user SYSDBA.")))
         << refusal.toStdString();
 #else
-    // The embedded engine has no network client to tell it anything but the user.
+    // The embedded engine has no network client to tell it anything but the
+    // user; Firebird 2.5 knows no client host name nor OS user.
     if (db.engine() == Engine::Server) {
-        place.computer = QSysInfo::machineHostName();
         place.address = db.server().section(u'/', 0, 0);
         place.program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
         place.processId = QCoreApplication::applicationPid();
-        place.osUser = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        if (db.engineMajorVersion() >= 3) {
+            place.computer = QSysInfo::machineHostName();
+            place.osUser = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        }
     }
     EXPECT_EQ(refusal, InstallTexts::anotherCopyInstalling(place));
 #endif

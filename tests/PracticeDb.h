@@ -54,6 +54,8 @@ public:
     // SYSDBA's password: the server's, or for the embedded engine ISC_PASSWORD
     // (Firebird 2.5's on Linux checks it; later ones take none).
     QString password() const { return m_password; }
+    // The major version of the engine that serves the database.
+    int engineMajorVersion() const;
     QString hostAttachString() const; // as isql-fb beside the tests reaches it
     QString vendorLib() const;    // the embedded engine's client library, beside the "program"; empty for a server
 
