@@ -125,11 +125,13 @@ PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassw
     : m_engine(engine), m_server(std::move(serverAddress)), m_password(std::move(serverPassword)),
       m_isql(engine == Engine::Server ? serverIsql() : isqlProgram())
 {
-    QStringList args{hostPath(QStringLiteral(TALLOWMARK_SOURCE_DIR "/scripts/practice/create-database")),
+    // Made by the isql of the engine that writes it, like every read after.
+    QStringList args{QStringLiteral("TALLOWMARK_ISQL=") + hostPath(m_isql), QStringLiteral("bash"),
+                     hostPath(QStringLiteral(TALLOWMARK_SOURCE_DIR "/scripts/practice/create-database")),
                      hostAttachString(), password()};
     if (rows == Rows::None)
         args << QStringLiteral("--empty");
-    const HostRun create = runHostProgram(hostProgram(QStringLiteral("bash")), args);
+    const HostRun create = runHostProgram(hostProgram(QStringLiteral("env")), args);
     if (create.exitCode != 0)
         throw FixtureFailure("create-database failed: " + (create.errors + create.output).toStdString());
     if (!extraSql.isEmpty())
