@@ -49,6 +49,13 @@ QString linuxProgram(const QString& path)
 #endif
 }
 
+// The isql of the client library's embedded engine: each engine opens only its
+// own on-disk structure.
+QString isqlProgram()
+{
+    return env("TALLOWMARK_ISQL").isEmpty() ? machineIsql() : linuxProgram(env("TALLOWMARK_ISQL"));
+}
+
 // The isql of the test server's engine.
 QString serverIsql()
 {
@@ -80,11 +87,6 @@ QString clientLibrary()
         return env("TALLOWMARK_FBCLIENT");
 #endif
     return QStringLiteral(TALLOWMARK_FBCLIENT);
-}
-
-QString isqlProgram()
-{
-    return env("TALLOWMARK_ISQL").isEmpty() ? machineIsql() : linuxProgram(env("TALLOWMARK_ISQL"));
 }
 
 const char* engineName(Engine engine)

@@ -21,11 +21,9 @@ const char* engineName(Engine engine);
 // found by its own name, so a copy of the script under another name runs nothing.
 QString machineIsql();
 
-// The client library the tests load (TALLOWMARK_FBCLIENT on Linux names
-// another engine's) and the isql of its embedded engine (TALLOWMARK_ISQL):
-// each engine opens only its own on-disk structure.
+// The client library the tests load: TALLOWMARK_FBCLIENT on Linux names
+// another engine's, whose own isql TALLOWMARK_ISQL then names.
 QString clientLibrary();
-QString isqlProgram();
 
 // A fixture that cannot lay out what its test needs stops the test.
 struct FixtureFailure : std::runtime_error {
