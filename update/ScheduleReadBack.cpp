@@ -68,7 +68,7 @@ void compareTable(const FeeSchedule::ScheduleTable& table, const std::vector<QSt
 {
     const qsizetype width = comparedColumns(table);
     QHash<QString, QStringList> scheduleRows; // by code
-    for (const std::vector<QStringList>::value_type& row : rows) {
+    for (const QStringList& row : rows) {
         if (row[0] != table.name)
             continue;
         const QStringList values = row.mid(1, width);
