@@ -27,8 +27,7 @@ void reportRun(const InstallOutcome& run, const QString& sqlDir, const QString& 
     else if (run.failed > 0)
         boxes.showWarning(InstallTexts::partlyInstalledWithoutLog(run.failed, run.statements) + found);
     else if (!run.differences.empty())
-        boxes.showWarning(InstallTexts::installedWithDifferences(int(run.differences.size()),
-                                                                  run.differencesLogged ? errorLogPath : QString()));
+        boxes.showWarning(InstallTexts::installedWithDifferences(differences(run, errorLogPath)));
 }
 } // namespace
 

@@ -4,14 +4,18 @@
 
 void ErrorLog::addFailure(const QString& message)
 {
-    m_lines << QString(100, u'-');
-    m_lines << QStringLiteral("Error in statement:\r\r") + message;
+    addEntry(QStringLiteral("Error in statement:"), message);
 }
 
 void ErrorLog::addDifference(const QString& text)
 {
+    addEntry(QStringLiteral("Difference from the schedule:"), text);
+}
+
+void ErrorLog::addEntry(const QString& heading, const QString& text)
+{
     m_lines << QString(100, u'-');
-    m_lines << QStringLiteral("Difference from the schedule:\r\r") + text;
+    m_lines << heading + QStringLiteral("\r\r") + text;
 }
 
 void ErrorLog::saveTo(const QString& path) const

@@ -21,5 +21,8 @@ public:
     void saveTo(const QString& path) const;
 
 private:
+    // The separator, then the heading, two bare CRs and the text.
+    void addEntry(const QString& heading, const QString& text);
+
     QStringList m_lines;
 };

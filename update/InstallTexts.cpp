@@ -92,7 +92,7 @@ QString InstallTexts::differencesFound(int differences, const QString& logPath)
     return logPath.isEmpty() ? found + u'.' : found + QStringLiteral(", listed in %1.").arg(logPath);
 }
 
-QString InstallTexts::installedWithDifferences(int differences, const QString& logPath)
+QString InstallTexts::installedWithDifferences(const QString& differencesFound)
 {
-    return QStringLiteral("The fee schedule was installed, but not as published:\r") + differencesFound(differences, logPath);
+    return QStringLiteral("The fee schedule was installed, but not as published:\r") + differencesFound;
 }

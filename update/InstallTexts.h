@@ -32,5 +32,5 @@ QString goneInBefore(int goneIn);
 // The read-back found the database differing from the schedule; logPath is
 // empty when the differences could not be written to the log.
 QString differencesFound(int differences, const QString& logPath);
-QString installedWithDifferences(int differences, const QString& logPath);
+QString installedWithDifferences(const QString& differencesFound);
 } // namespace InstallTexts
