@@ -1,5 +1,6 @@
 #include "uTallowmark.h"
 
+#include "Edition.h"
 #include "ErrorBoxText.h"
 #include "EtchedBevel.h"
 #include "InstallReport.h"
@@ -30,14 +31,14 @@ QStringList instructionLines()
 {
     const QString indent(8, u' ');
     return {QString(),
-            indent + QStringLiteral("This update will install the 2026 HSP Fee schedule."),
+            indent + Edition::installNote,
             QString(),
             indent + QStringLiteral("If the update fails for any reason, the fee update can be applied manually:"),
             QString(),
             indent + QStringLiteral("1.\tLog in to Tarlow as SYSDBA"),
             indent + QStringLiteral("2.\tSelect Database|Query"),
             indent + QStringLiteral("3.\tClick the Load SQL button"),
-            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\") + FeeSchedule::scriptCopyFileName
+            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\") + Edition::scriptCopy
                 + QStringLiteral(" file"),
             indent + QStringLiteral("5.\tClick the Execute SQL button, ignoring any error messages"),
             QString(),
@@ -51,7 +52,7 @@ TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* pare
       m_context(std::move(context)), m_boxes(boxes)
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("2026 Tallowmark"));
+    setWindowTitle(Edition::windowTitle);
     setWindowIcon(programIcon());
     setFont(windowFont());
     setFixedSize(clientWidth, clientHeight);
@@ -78,7 +79,7 @@ void TMainForm::createControls()
     Bevel1->setGeometry(0, 0, clientWidth, 50);
 
     Label2 = new QLabel(
-        QStringLiteral("Click the Install Update button to apply the 2026 Tallowmark to your Database"), this);
+        Edition::applyLabel, this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(30, 19, 401, 13);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -22,6 +22,9 @@ endfunction()
 # beside the instructions.
 function(tallowmark_package program)
     math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
+    set(TALLOWMARK_INSTRUCTIONS_TITLE "${PROJECT_NAME}: the HSP fee schedule of ${EDITION_scheduleDay} for Tarlow")
+    string(LENGTH "${TALLOWMARK_INSTRUCTIONS_TITLE}" width)
+    string(REPEAT "=" ${width} TALLOWMARK_INSTRUCTIONS_RULE)
     configure_file(${PROJECT_SOURCE_DIR}/resources/windows/instructions.txt
                    "${CMAKE_BINARY_DIR}/${TALLOWMARK_INSTRUCTIONS}" @ONLY NEWLINE_STYLE CRLF)
     install(TARGETS ${program} RUNTIME DESTINATION ${TALLOWMARK_PACKAGE_FOLDER_${bits}BIT})

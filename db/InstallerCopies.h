@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Edition.h"
+
 #include <QString>
 
 class FbConnection;
@@ -41,7 +43,7 @@ public:
     void clear() noexcept;
 
     // The mark's name and its two values.
-    static inline const QString name = QStringLiteral("TALLOWMARK26_INSTALL");
+    static inline const QString& name = Edition::installMark;
     static inline const QString claiming = QStringLiteral("CLAIMING");
     static inline const QString installing = QStringLiteral("INSTALLING");
 

@@ -1,3 +1,4 @@
+#include "Edition.h"
 #include "SmallFileSystem.h"
 #include "TempFolder.h"
 #include "platform/Failure.h"
@@ -58,7 +59,7 @@ struct ReplacedFile {
 };
 
 const ReplacedFile replacedFiles[] = {
-    {"script copy", scriptCopyFileName, [](const QString& folder) { writeScriptCopy(folder, scriptText()); }},
+    {"script copy", Edition::scriptCopy, [](const QString& folder) { writeScriptCopy(folder, scriptText()); }},
     {"error log", ErrorLog::fileName,
      [](const QString& folder) {
          ErrorLog log;

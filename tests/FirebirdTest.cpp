@@ -1,3 +1,4 @@
+#include "Edition.h"
 #include "FailureOf.h"
 #include "HostPath.h"
 #include "HostProcess.h"
@@ -18,14 +19,16 @@
 namespace {
 using namespace FeeSchedule;
 
-// A decimal literal as the database shows it at a column's scale.
-QString atScale(const char* literal, int scale)
+// A script literal as dump() shows it: text unquoted, decimals at the column's scale.
+QString dumped(std::string_view value, ValueKind kind)
 {
-    if (!literal)
-        return QStringLiteral("Null");
-    QString text = QString::fromLatin1(literal);
-    if (!text.contains(u'.'))
-        text += u'.';
+    const QString literal = QString::fromLatin1(value.data(), qsizetype(value.size()));
+    if (literal == QStringLiteral("Null"))
+        return literal;
+    if (kind != ValueKind::Amount && kind != ValueKind::Rate)
+        return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    const int scale = kind == ValueKind::Amount ? 2 : 5;
+    QString text = literal.contains(u'.') ? literal : literal + u'.';
     return text.leftJustified(text.indexOf(u'.') + 1 + scale, u'0');
 }
 
@@ -33,22 +36,15 @@ QString atScale(const char* literal, int scale)
 QStringList expectedRows(const QString& table)
 {
     QStringList rows;
-    const QString date = QString::fromLatin1(scheduleDate.data(), scheduleDate.size());
-    if (table == QStringLiteral("ITEMS")) {
-        for (const ItemRow& r : items) {
-            QStringList cols{date, r.item, r.description, atScale(r.amount, 2), atScale(r.taxableAmount, 2),
-                             atScale(r.tax, 2), atScale(r.total, 2), atScale(r.taxRate, 5)};
-            for (size_t bit = 0; bit < itemFlagColumns.size(); ++bit)
-                cols << ((r.flags & (1u << bit)) ? QStringLiteral("T") : QStringLiteral("F"));
-            rows << (cols << QStringLiteral("T") << QStringLiteral("Null")).join(u'|');
+    for (const ScheduleRows& data : scheduleRows) {
+        if (QString::fromLatin1(data.table.data(), qsizetype(data.table.size())) != table)
+            continue;
+        for (std::size_t i = 0; i < data.rowCount(); ++i) {
+            QStringList columns{Edition::scheduleDate};
+            for (std::size_t column = 0; column < data.columns.size(); ++column)
+                columns << dumped(data.row(i)[column], data.columns[column].kind);
+            rows << (columns << QStringLiteral("T") << QStringLiteral("Null")).join(u'|');
         }
-    } else if (table == QStringLiteral("TIERS")) {
-        for (const TierRow& r : tiers)
-            rows << QStringList{date, r.tier, r.description, atScale(r.amount, 2), atScale(r.tax, 2), "T", "Null"}.join(u'|');
-    } else {
-        for (const FeeRow& r : fees)
-            rows << QStringList{date, r.fee, r.description, atScale(r.amount, 2), atScale(r.taxableAmount, 2),
-                                atScale(r.tax, 2), atScale(r.total, 2), "T", "Null"}.join(u'|');
     }
     rows.sort();
     return rows;
@@ -73,9 +69,9 @@ InstallOutcome::Kind install(const PracticeDb& db)
 void expectScheduleInstalled(const PracticeDb& db)
 {
     for (const QString& table : tables) {
-        EXPECT_EQ(lines(db.dump(table, QStringLiteral("SCHEDULE_DATE = '2026-07-01'"))), lines(expectedRows(table)));
+        EXPECT_EQ(lines(db.dump(table, QStringLiteral("SCHEDULE_DATE = '%1'").arg(Edition::scheduleDate))), lines(expectedRows(table)));
         EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IS_ACTIVE = 'T' AND "
-                                          "SCHEDULE_DATE <> '2026-07-01'").arg(table)),
+                                          "SCHEDULE_DATE <> '%2'").arg(table, Edition::scheduleDate)),
                   0);
     }
 }
@@ -220,7 +216,7 @@ TEST_P(Firebird, TheCopyOnDiskAppliedByIsqlLeavesTheSameRows)
 
     const PracticeDb theirs(GetParam(), PracticeDatabase::upgradeStatement + u';');
     writeScriptCopy(theirs.folder().path(), scriptLines().join(QStringLiteral("\r\n")));
-    theirs.isql(QString(), {QStringLiteral("-i"), hostPath(theirs.folder().path() + scriptCopyFileName)});
+    theirs.isql(QString(), {QStringLiteral("-i"), hostPath(theirs.folder().path() + Edition::scriptCopy)});
     for (const QString& table : tables)
         EXPECT_EQ(lines(theirs.dump(table)), lines(ours.dump(table)));
 }
@@ -315,20 +311,21 @@ TEST(InstallMark, TheRefusalSaysWhereTheOtherCopyRunsAsFarAsTheServerKnows)
     const QString tail =
         QStringLiteral(".\rWait until it has finished, then try again. If it has stopped responding, close it on that "
                        "computer first.");
+    const QString exe = QStringLiteral("C:\\Quenby\\Tarlow\\") + programName + QStringLiteral(".exe");
     const struct {
         const char* engine;
         CopyPlace place;
         QString where;
     } cases[] = {
         {"Firebird 3 on, over the network",
-         {QStringLiteral("FRONTDESK"), QStringLiteral("192.168.1.20"), QStringLiteral("C:\\Quenby\\Tarlow\\Tallowmark26.exe"),
+         {QStringLiteral("FRONTDESK"), QStringLiteral("192.168.1.20"), exe,
           4242, QStringLiteral("anna"), QStringLiteral("SYSDBA")},
-         QStringLiteral("C:\\Quenby\\Tarlow\\Tallowmark26.exe (process 4242) on the computer FRONTDESK (192.168.1.20), "
+         exe + QStringLiteral(" (process 4242) on the computer FRONTDESK (192.168.1.20), "
                         "run by anna as database user SYSDBA")},
         {"Firebird 2.5, over the network",
-         {QString(), QStringLiteral("192.168.1.20"), QStringLiteral("C:\\Quenby\\Tarlow\\Tallowmark26.exe"), 4242,
+         {QString(), QStringLiteral("192.168.1.20"), exe, 4242,
           QString(), QStringLiteral("SYSDBA")},
-         QStringLiteral("C:\\Quenby\\Tarlow\\Tallowmark26.exe (process 4242) on the computer at 192.168.1.20 "
+         exe + QStringLiteral(" (process 4242) on the computer at 192.168.1.20 "
                         "as database user SYSDBA")},
         {"embedded", {QString(), QString(), QString(), 0, QString(), QStringLiteral("SYSDBA")},
          QStringLiteral("an unnamed program on the database's own computer as database user SYSDBA")},

@@ -1,3 +1,4 @@
+#include "Edition.h"
 #include "HostProcess.h"
 #include "PracticeDb.h"
 #include "SmallFileSystem.h"
@@ -7,6 +8,7 @@
 #include "db/PracticeDatabase.h"
 #include "firebird/FbQuery.h"
 #include "platform/Failure.h"
+#include "update/FeeScheduleData.h"
 #include "update/FeeScheduleInstall.h"
 #include "update/FeeScheduleScript.h"
 #include "update/InstallTexts.h"
@@ -23,6 +25,32 @@
 
 namespace {
 const QString separator(100, u'-');
+const QString scheduleDate = Edition::scheduleDate;
+
+const FeeSchedule::ScheduleRows& scheduleOf(std::string_view table)
+{
+    return *std::find_if(FeeSchedule::scheduleRows.begin(), FeeSchedule::scheduleRows.end(),
+                         [&](const FeeSchedule::ScheduleRows& rows) { return rows.table == table; });
+}
+
+int scheduleRowCount(std::string_view table)
+{
+    return int(scheduleOf(table).rowCount());
+}
+
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// A decimal literal in hundredths, rounded half up as a NUMERIC(15, 2) column keeps it.
+long long cents(std::string_view literal)
+{
+    const QString text = latin1(literal);
+    const qsizetype point = text.indexOf(u'.');
+    const QString fraction = (point < 0 ? QString() : text.mid(point + 1)).leftJustified(3, u'0').left(3);
+    return (text.left(point < 0 ? text.size() : point).toLongLong() * 1000 + fraction.toLongLong() + 5) / 10;
+}
 
 // What the window would hear of the runs, and the failed statements' facts.
 struct RecordingEvents : ScriptRunEvents {
@@ -115,7 +143,7 @@ std::string completeRun(InstallOutcome::Kind kind, int failed)
 {
     InstallOutcome o;
     o.kind = kind;
-    o.statements = o.finished = FeeSchedule::statementCount;
+    o.statements = o.finished = FeeSchedule::statementCount();
     o.failed = failed;
     return shape(o);
 }
@@ -132,8 +160,8 @@ TEST_P(Install, AllStatementsSucceedQuietlyAndLeaveAnOldLogAlone)
     EXPECT_FALSE(practice.install->Connection.connected());
     EXPECT_EQ(practice.install->Qry, nullptr);
     EXPECT_EQ(TempFolder::read(oldLog), QByteArray("earlier"));
-    EXPECT_EQ(practice.activeItems(), 49);
-    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT DISTINCT NON_FOLLOW_UP_ITEM FROM ITEMS WHERE SCHEDULE_DATE < '2026-01-01'")),
+    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
+    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT DISTINCT NON_FOLLOW_UP_ITEM FROM ITEMS WHERE SCHEDULE_DATE <> '%1'").arg(scheduleDate)),
               QStringList({"F"}));
 }
 
@@ -141,21 +169,31 @@ TEST_P(Install, FailedStatementsAreLoggedExactlyAndCarryTheirCodes)
 {
     Practice practice(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;\n"
                                                  "ALTER TABLE HSP_FEES ADD CONSTRAINT FEE_LIMIT CHECK (FEE_AMOUNT < 52);"));
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::PartlyInstalled, 6));
+    // Every TIERS insert, then the HSP_FEES rows of 52 and more.
+    const int tiers = scheduleRowCount("TIERS");
+    QStringList feesBelowTheLimit;
+    const FeeSchedule::ScheduleRows& fees = scheduleOf("HSP_FEES");
+    for (std::size_t i = 0; i < fees.rowCount(); ++i) {
+        if (cents(fees.row(i)[2]) < 5200)
+            feesBelowTheLimit << latin1(fees.row(i)[0]).remove(u'\'');
+    }
+    feesBelowTheLimit.sort();
+    const int failed = tiers + scheduleRowCount("HSP_FEES") - int(feesBelowTheLimit.size());
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::PartlyInstalled, failed));
     EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
     EXPECT_EQ(practice.events.events.join(u' '),
-              QStringLiteral("before after before error error error error error error after"));
+              QStringLiteral("before after before %1after").arg(QStringLiteral("error ").repeated(failed)));
 
-    // Every TIERS insert (statements 54 to 57), then the two HSP_FEES rows of 52.90.
-    ASSERT_EQ(practice.events.failed.size(), 6u);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(practice.events.failed.size(), size_t(failed));
+    const int firstTierInsert = 2 + scheduleRowCount("ITEMS") + 2 + 1; // numbered from 1
+    for (int i = 0; i < tiers; ++i) {
         const RecordingEvents::Failed& f = practice.events.failed[size_t(i)];
-        EXPECT_EQ(f.number, 54 + i);
+        EXPECT_EQ(f.number, firstTierInsert + i);
         EXPECT_TRUE(f.statement.startsWith(QStringLiteral("INSERT INTO TIERS "))) << f.statement.toStdString();
         EXPECT_EQ(f.errorCode, isc_dsql_error);
         EXPECT_EQ(f.sqlCode, -206); // column unknown
     }
-    for (size_t i = 4; i < 6; ++i) {
+    for (size_t i = size_t(tiers); i < size_t(failed); ++i) {
         EXPECT_TRUE(practice.events.failed[i].statement.startsWith(QStringLiteral("INSERT INTO HSP_FEES ")));
         EXPECT_EQ(practice.events.failed[i].errorCode, isc_check_constraint);
     }
@@ -166,25 +204,27 @@ TEST_P(Install, FailedStatementsAreLoggedExactlyAndCarryTheirCodes)
     const QString feeEntry = separator + QStringLiteral(
         "\r\nError in statement:\r\r[FireDAC][Phys][FB]Operation violates CHECK constraint FEE_LIMIT on view or "
         "table HSP_FEES\r\nAt trigger 'CHECK_\\d+'\r\n");
-    const QRegularExpression logForm(QStringLiteral("^(%1){4}(%2){2}$")
+    const QRegularExpression logForm(QStringLiteral("^(%1){%3}(%2){%4}$")
                                          .arg(QRegularExpression::escape(tierEntry),
                                               QRegularExpression::escape(feeEntry).replace(QStringLiteral("\\\\d\\+"),
-                                                                                           QStringLiteral("\\d+"))));
+                                                                                           QStringLiteral("\\d+")))
+                                         .arg(tiers)
+                                         .arg(failed - tiers));
     const QByteArray log = TempFolder::read(practice.logPath());
     EXPECT_TRUE(logForm.match(QString::fromLatin1(log)).hasMatch()) << log.toStdString();
 
     // The other statements took effect, the failed ones left nothing.
-    EXPECT_EQ(practice.activeItems(), 49);
+    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
     EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")),
               QStringList({"C1F", "C2F"}));
     EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT FEE FROM HSP_FEES WHERE IS_ACTIVE = 'T' ORDER BY FEE")),
-              QStringList({"DISPENSING_FEE", "FEE_DVA_TOPUP", "REPLACEMENT_FEE"}));
+              feesBelowTheLimit);
 
     // The next start replaces the log with its own run's failures only.
     practice.restart();
     practice.run();
     EXPECT_EQ(TempFolder::read(practice.logPath()).size(), log.size());
-    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), 52);
+    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), scheduleRowCount("ITEMS") + 3);
 }
 
 TEST_P(Install, AnotherTransactionWorkingInTheFeeTablesStopsItBeforeAnythingChanges)
@@ -261,16 +301,29 @@ TEST_P(Install, WhatTheDatabaseHoldsOtherwiseIsReadBackToldAndLogged)
     EXPECT_EQ(outcome.failed, 0);
     ASSERT_TRUE(outcome.readBack);
     ASSERT_TRUE(outcome.differencesLogged);
-    ASSERT_FALSE(outcome.differences.empty());
-    EXPECT_EQ(outcome.differences[0],
-              (ScheduleDifference{QStringLiteral("ITEMS"), QStringLiteral("630"), QStringLiteral("TAX_RATE"),
-                                  QStringLiteral("0.20903"), QStringLiteral("0.21")}));
-    for (const ScheduleDifference& d : outcome.differences)
-        EXPECT_EQ(d.column, QStringLiteral("TAX_RATE")) << d.text().toStdString();
+    // Every rate of more than two decimals, rounded half up to two, in the schedule's order.
+    std::vector<ScheduleDifference> expected;
+    const FeeSchedule::ScheduleRows& items = scheduleOf("ITEMS");
+    for (std::size_t i = 0; i < items.rowCount(); ++i) {
+        const QString rate = latin1(items.row(i)[6]);
+        if (!rate.contains(u'.') || rate.section(u'.', 1).size() <= 2)
+            continue;
+        const long long kept = cents(items.row(i)[6]); // shown as the column gives it
+        expected.push_back({QStringLiteral("ITEMS"), latin1(items.row(i)[0]).remove(u'\''), QStringLiteral("TAX_RATE"),
+                            rate, QStringLiteral("%1.%2").arg(kept / 100).arg(kept % 100, 2, 10, QChar(u'0'))});
+    }
+    ASSERT_FALSE(expected.empty()) << "the schedule has no rate of more than two decimals";
+    const auto texts = [](const std::vector<ScheduleDifference>& differences) {
+        QStringList lines;
+        for (const ScheduleDifference& d : differences)
+            lines << d.text();
+        return lines.join(u'\n').toStdString();
+    };
+    EXPECT_EQ(texts(outcome.differences), texts(expected));
     QFile log(practice.logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().startsWith(separator.toLatin1() + "\r\nDifference from the schedule:\r\rITEMS 630: TAX_RATE is "
-                                                                 "0.20903 in the schedule, 0.21 in the database\r\n"));
+    EXPECT_TRUE(log.readAll().startsWith(separator.toLatin1() + "\r\nDifference from the schedule:\r\r"
+                                         + expected[0].text().toLatin1() + "\r\n"));
 }
 
 TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)
@@ -324,12 +377,12 @@ TEST_P(Install, AnUnwritableLogEndsTheRunWithItsFailureAndTheInstallStillFinishe
         InstallOutcome expected;
         expected.kind = InstallOutcome::Kind::PartlyInstalled;
         expected.runFailure = QStringLiteral("Cannot create file \"%1\". %2").arg(practice.logPath(), c.reason());
-        expected.statements = expected.finished = FeeSchedule::statementCount;
+        expected.statements = expected.finished = FeeSchedule::statementCount();
         expected.failed = 4;
         EXPECT_EQ(shape(outcome), shape(expected));
         EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
         EXPECT_EQ(practice.events.events.last(), QStringLiteral("after"));
-        EXPECT_EQ(practice.activeItems(), 49);
+        EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
     }
 }
 
@@ -406,8 +459,8 @@ TEST_P(Install, AFullDiskStopsTheRunAndTheBoxSaysWhatTheDatabaseHolds)
     QFile::remove(practice.db.path());
     ASSERT_TRUE(QFile::copy(onDisk, practice.db.path()));
     const int scheduleRows = practice.db.count(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01') + (SELECT COUNT(*) FROM TIERS WHERE "
-        "SCHEDULE_DATE = '2026-07-01') + (SELECT COUNT(*) FROM HSP_FEES WHERE SCHEDULE_DATE = '2026-07-01') FROM RDB$DATABASE"));
+        "SELECT (SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '%1') + (SELECT COUNT(*) FROM TIERS WHERE "
+        "SCHEDULE_DATE = '%1') + (SELECT COUNT(*) FROM HSP_FEES WHERE SCHEDULE_DATE = '%1') FROM RDB$DATABASE").arg(scheduleDate));
     if (!outcome.readBack) {
         // The connection went with the disk: the box counts what went in before, the first section's head at most.
         EXPECT_LE(outcome.goneIn, 2) << shape(outcome);
@@ -419,12 +472,12 @@ TEST_P(Install, AFullDiskStopsTheRunAndTheBoxSaysWhatTheDatabaseHolds)
     const auto stillActive =
         std::count_if(outcome.differences.begin(), outcome.differences.end(),
                       [](const ScheduleDifference& d) { return d.found.startsWith(QStringLiteral("still active")); });
-    EXPECT_EQ(missing, 58 - scheduleRows);
+    EXPECT_EQ(missing, FeeSchedule::statementCount() - 6 - scheduleRows); // the rows of all three tables
     EXPECT_EQ(stillActive, practice.db.count(QStringLiteral(
-                               "SELECT (SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '2026-07-01') + "
-                               "(SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '2026-07-01') + "
-                               "(SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '2026-07-01') "
-                               "FROM RDB$DATABASE")));
+                               "SELECT (SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '%1') + "
+                               "(SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '%1') + "
+                               "(SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '%1') "
+                               "FROM RDB$DATABASE").arg(scheduleDate)));
 }
 #endif
 
@@ -439,7 +492,7 @@ TEST(InstallOnServer, AServerKilledMidwayIsAPartialInstallWhoseCountMatchesTheDa
         DataComponents watcher(practice.db);
         watcher.connection.setConnected(true);
         FbQuery newRows(watcher.connection);
-        newRows.SQL = QStringLiteral("SELECT COUNT(*) AS NEW_ROWS FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'");
+        newRows.SQL = QStringLiteral("SELECT COUNT(*) AS NEW_ROWS FROM ITEMS WHERE SCHEDULE_DATE = '%1'").arg(scheduleDate);
         do {
             QThread::msleep(20);
             newRows.Open();
@@ -456,9 +509,9 @@ TEST(InstallOnServer, AServerKilledMidwayIsAPartialInstallWhoseCountMatchesTheDa
     // What the count says is what the database holds: the ITEMS rows that went in
     // before the server died, and nothing of TIERS or HSP_FEES.
     EXPECT_GE(outcome.finished, 2 + 5);
-    EXPECT_LT(outcome.finished, 2 + 49);
+    EXPECT_LT(outcome.finished, 2 + scheduleRowCount("ITEMS"));
     practice.db.openWithoutServer();
-    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")),
+    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '%1'").arg(scheduleDate)),
               outcome.finished - 2 - outcome.failed);
     EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")),
               QStringList({"C1T", "C2T"}));
@@ -517,7 +570,7 @@ TEST_P(Install, ACopyWhoseInstallFailedHoldsNoOtherBackWhileItsBoxIsOpen)
     practice.restart();
     EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
     failedCopy.reset();
-    EXPECT_EQ(practice.activeItems(), 49);
+    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
 }
 
 TEST(InstallOnServer, OfTwoInstallsStartedTogetherOneInstallsTheScheduleAndTheOtherIsRefused)
@@ -549,10 +602,13 @@ TEST(InstallOnServer, OfTwoInstallsStartedTogetherOneInstallsTheScheduleAndTheOt
         EXPECT_EQ(earlyOutcome.kind, InstallOutcome::Kind::Complete) << shape(earlyOutcome);
         EXPECT_EQ(shape(lateOutcome), shape(before(InstallOutcome::Kind::Failed, lateOutcome.reason)));
         expectRefusalNamesThisProgram(lateOutcome.reason, older.db);
-        EXPECT_EQ(older.activeItems(), 49);
-        EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '2026-07-01'")), 49);
-        EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T'")), 4);
-        EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T'")), 5);
+        EXPECT_EQ(older.activeItems(), scheduleRowCount("ITEMS"));
+        for (const FeeSchedule::ScheduleRows& rows : FeeSchedule::scheduleRows) {
+            for (const QString& which : {QStringLiteral("IS_ACTIVE = 'T'"), "SCHEDULE_DATE = '" + scheduleDate + "'"}) {
+                EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(latin1(rows.table), which)),
+                          int(rows.rowCount()));
+            }
+        }
     }
 }
 

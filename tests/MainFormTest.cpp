@@ -1,3 +1,4 @@
+#include "Edition.h"
 #include "PracticeDb.h"
 #include "RecordingMessageBoxes.h"
 #include "TempFolder.h"
@@ -52,7 +53,7 @@ TEST(MainForm, IsAFixedWindowWhoseControlsNeitherOverlapNorLeaveIt)
 {
     Window w;
     TMainForm& f = *w.form;
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("2026 Tallowmark"));
+    EXPECT_EQ(f.windowTitle(), Edition::year + QStringLiteral(" Tallowmark"));
     EXPECT_EQ(f.size(), QSize(462, 297));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
     EXPECT_FALSE(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -84,7 +85,7 @@ TEST(MainForm, ShowsItsTexts)
     TMainForm& f = *w.form;
     EXPECT_EQ(f.Label1->text(), QStringLiteral("Enter SYSDBA password"));
     EXPECT_EQ(f.Label2->text(),
-              QStringLiteral("Click the Install Update button to apply the 2026 Tallowmark to your Database"));
+              QStringLiteral("Click the Install Update button to apply the %1 Tallowmark to your Database").arg(Edition::year));
     EXPECT_TRUE(f.Label2->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(f.Button1->text(), QStringLiteral("Install Update"));
     EXPECT_FALSE(f.Button1->isDefault());
@@ -93,8 +94,8 @@ TEST(MainForm, ShowsItsTexts)
 
     const QStringList lines = f.NoFocusMemo1->toPlainText().split(u'\n');
     ASSERT_EQ(lines.size(), 13);
-    EXPECT_EQ(lines[1], QStringLiteral("        This update will install the 2026 HSP Fee schedule."));
-    EXPECT_EQ(lines[8], QStringLiteral("        4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\HSPFEE26.sql file"));
+    EXPECT_EQ(lines[1], QStringLiteral("        This update will install the %1 HSP Fee schedule.").arg(Edition::year));
+    EXPECT_EQ(lines[8], QStringLiteral("        4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\%1 file").arg(Edition::scriptCopy));
     EXPECT_TRUE(lines[0].isEmpty() && lines[12].isEmpty());
     EXPECT_TRUE(w.boxes.shown.isEmpty());
 }
@@ -152,7 +153,7 @@ TEST(MainForm, StartupFailureIsShownAndTheWindowStillWorks)
     ASSERT_EQ(boxes.shown.size(), 1);
     const QString sqlDir = folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator();
     EXPECT_TRUE(boxes.shown[0].startsWith(QStringLiteral("error: Cannot create file \"") + sqlDir
-                                          + FeeSchedule::scriptCopyFileName + "\". "))
+                                          + Edition::scriptCopy + "\". "))
         << boxes.shown[0].toStdString();
     EXPECT_FALSE(form.mdPassword->isHidden());
 }
@@ -190,7 +191,7 @@ TEST(MainForm, AnInstallFailureIsShownAndEndsTheProgram)
                                                            "[FireDAC][Phys][FB]")))
         << w.boxes.shown[0].toStdString();
     const QString sqlDir = w.folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator();
-    EXPECT_TRUE(w.boxes.shown[0].endsWith(QStringLiteral("\rUse the HSPFEE26.sql script in %1 to update in Tarlow!").arg(sqlDir)));
+    EXPECT_TRUE(w.boxes.shown[0].endsWith(QStringLiteral("\rUse the %1 script in %2 to update in Tarlow!").arg(Edition::scriptCopy, sqlDir)));
     EXPECT_FALSE(w.form->isVisible());
     EXPECT_EQ(w.form->Button1->text(), QStringLiteral("Install Update"));
 }
@@ -233,8 +234,8 @@ TEST(MainForm, AClientLibraryOfTheOtherBitnessNamesTheProgramThatLoadsIt)
     EXPECT_EQ(w.boxes.shown,
               QStringList({QStringLiteral("warning: Updating could not be completed for this reason:\r"
                                           "[FireDAC][Phys][FB]Cannot load the Firebird client library \"%1fbembed.dll\": "
-                                          "%2\rUse the HSPFEE26.sql script in %3 to update in Tarlow!")
-                               .arg(w.folder.path(), otherBitnessReason, sqlDir)}));
+                                          "%2\rUse the %3 script in %4 to update in Tarlow!")
+                               .arg(w.folder.path(), otherBitnessReason, Edition::scriptCopy, sqlDir)}));
 }
 #endif
 
@@ -252,8 +253,9 @@ TEST(InstallReport, ShowsEachOutcomeInItsBoxes)
 {
     using Kind = InstallOutcome::Kind;
     const QString sqlDir = QStringLiteral("C:\\Apps\\Reports\\SQL\\");
-    const QString log = QStringLiteral("C:\\Apps\\Tables\\Tallowmark 2026 Errors.log");
-    const QString byHand = QStringLiteral("\rUse the HSPFEE26.sql script in C:\\Apps\\Reports\\SQL\\ to update in Tarlow!");
+    const QString log = QStringLiteral("C:\\Apps\\Tables\\") + Edition::errorLog;
+    const QString byHand =
+        QStringLiteral("\rUse the %1 script in C:\\Apps\\Reports\\SQL\\ to update in Tarlow!").arg(Edition::scriptCopy);
     // The execution pass ran whenever `finished` is given.
     const auto outcome = [](Kind kind, const QString& reason, const QString& runFailure = {}, int finished = -1,
                             int failed = 0) {

@@ -9,9 +9,9 @@
 // that can load it.
 inline const QString otherBitnessLibrary = QStringLiteral(TALLOWMARK_OTHER_BITNESS_DLL);
 inline const QString otherBitnessReason =
-    sizeof(void*) == 8 ? QStringLiteral("it is a 32-bit library, which the 64-bit Tallowmark26 cannot load. "
-                                        "Use the 32-bit Tallowmark26 from the folder \"32-bit\" of " TALLOWMARK_PACKAGE
+    sizeof(void*) == 8 ? QStringLiteral("it is a 32-bit library, which the 64-bit " TALLOWMARK_PRODUCT " cannot load. "
+                                        "Use the 32-bit " TALLOWMARK_PRODUCT " from the folder \"32-bit\" of " TALLOWMARK_PACKAGE
                                         " instead.")
-                       : QStringLiteral("it is a 64-bit library, which the 32-bit Tallowmark26 cannot load. "
-                                        "Use the 64-bit Tallowmark26 from the folder \"64-bit\" of " TALLOWMARK_PACKAGE
+                       : QStringLiteral("it is a 64-bit library, which the 32-bit " TALLOWMARK_PRODUCT " cannot load. "
+                                        "Use the 64-bit " TALLOWMARK_PRODUCT " from the folder \"64-bit\" of " TALLOWMARK_PACKAGE
                                         " instead.");

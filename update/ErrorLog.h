@@ -1,14 +1,16 @@
 #pragma once
 
+#include "Edition.h"
+
 #include <QString>
 #include <QStringList>
 
 // The failures of one script run: two lines per failing statement, saved as
-// "Tallowmark 2026 Errors.log" in the table-script folder when there are any.
+// the edition's error log (Edition::errorLog) in the table-script folder when there are any.
 // Used by one install on its thread.
 class ErrorLog {
 public:
-    static inline const QString fileName = QStringLiteral("Tallowmark 2026 Errors.log");
+    static inline const QString& fileName = Edition::errorLog;
     static QString pathIn(const QString& tableDir) { return tableDir + fileName; }
 
     void addFailure(const QString& message);

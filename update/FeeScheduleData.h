@@ -1,86 +1,38 @@
 #pragma once
 
 #include <array>
-#include <bit>
-#include <cstdint>
+#include <cstddef>
+#include <span>
 #include <string_view>
-#include <utility>
 
-// The Hearing Services Program fee schedule taking effect on 1 July 2026, as
-// data. Amounts are kept as the exact decimal literals the script writes.
+// The fee schedule's rows, as data. The build makes them from the edition's
+// .rows files (cmake/edition.py), checking every value against its column's
+// form, so nothing is parsed when the program starts.
 namespace FeeSchedule {
 
-inline constexpr std::string_view scheduleDate = "2026-07-01";
+// What a column holds: a code or a text in apostrophes, an amount (two
+// decimals at most), a rate (five at most, or Null), or 'T' or 'F'.
+enum class ValueKind { Code, Text, Amount, Rate, Flag };
 
-// The thirteen ITEMS flag columns, in column order.
-enum ItemFlag : std::uint16_t {
-    None = 0,
-    BinauralItem = 1 << 0,
-    FittingItem = 1 << 1,
-    ManualItem = 1 << 2,
-    MaintenanceItem = 1 << 3,
-    NonFollowUpItem = 1 << 4,
-    RehabItem = 1 << 5,
-    ReplacementItem = 1 << 6,
-    ReprogramItem = 1 << 7,
-    RelocationItem = 1 << 8,
-    ResetMaintenanceItem = 1 << 9,
-    ReturnItem = 1 << 10,
-    SpareItem = 1 << 11,
-    TestItem = 1 << 12,
+struct ColumnForm {
+    std::string_view name;
+    ValueKind kind;
 };
-inline constexpr std::array<std::string_view, 13> itemFlagColumns = {
-    "BINAURAL_ITEM", "FITTING_ITEM", "MANUAL_ITEM", "MAINTENANCE_ITEM", "NON_FOLLOW_UP_ITEM",
-    "REHAB_ITEM", "REPLACEMENT_ITEM", "REPROGRAM_ITEM", "RELOCATION_ITEM", "RESET_MAINTENANCE_ITEM",
-    "RETURN_ITEM", "SPARE_ITEM", "TEST_ITEM"};
 
-// Flag bit n is column n: the script and the tests read the bits in column order.
-constexpr bool flagBitsFollowTheColumns()
-{
-    constexpr std::array<std::pair<ItemFlag, std::string_view>, 13> named = {{
-        {BinauralItem, "BINAURAL_ITEM"}, {FittingItem, "FITTING_ITEM"}, {ManualItem, "MANUAL_ITEM"},
-        {MaintenanceItem, "MAINTENANCE_ITEM"}, {NonFollowUpItem, "NON_FOLLOW_UP_ITEM"}, {RehabItem, "REHAB_ITEM"},
-        {ReplacementItem, "REPLACEMENT_ITEM"}, {ReprogramItem, "REPROGRAM_ITEM"}, {RelocationItem, "RELOCATION_ITEM"},
-        {ResetMaintenanceItem, "RESET_MAINTENANCE_ITEM"}, {ReturnItem, "RETURN_ITEM"}, {SpareItem, "SPARE_ITEM"},
-        {TestItem, "TEST_ITEM"}}};
-    for (const auto& [flag, column] : named) {
-        const unsigned bit = unsigned(std::countr_zero(unsigned(flag)));
-        if (std::popcount(unsigned(flag)) != 1 || bit >= itemFlagColumns.size() || itemFlagColumns[bit] != column)
-            return false;
+// A table's own columns, its code first, and its rows one after the other,
+// each value the SQL literal the script writes.
+struct ScheduleRows {
+    std::string_view table;
+    std::span<const ColumnForm> columns;
+    std::span<const std::string_view> values;
+
+    std::size_t rowCount() const { return values.size() / columns.size(); }
+    std::span<const std::string_view> row(std::size_t index) const
+    {
+        return values.subspan(index * columns.size(), columns.size());
     }
-    return true;
-}
-static_assert(flagBitsFollowTheColumns());
-
-struct ItemRow {
-    const char* item;
-    const char* description;
-    const char* amount;
-    const char* taxableAmount;
-    const char* tax;
-    const char* total;
-    const char* taxRate; // nullptr where the rate is null
-    unsigned flags;      // ItemFlag bits that are 'T'
 };
 
-struct TierRow {
-    const char* tier;
-    const char* description;
-    const char* amount;
-    const char* tax;
-};
-
-struct FeeRow {
-    const char* fee;
-    const char* description;
-    const char* amount;
-    const char* taxableAmount;
-    const char* tax;
-    const char* total;
-};
-
-extern const std::array<ItemRow, 49> items;
-extern const std::array<TierRow, 4> tiers;
-extern const std::array<FeeRow, 5> fees;
+extern const std::array<ScheduleRows, 3> scheduleRows; // ITEMS, TIERS, HSP_FEES
 
 } // namespace FeeSchedule

@@ -10,9 +10,8 @@ namespace FeeSchedule {
 // rows of this schedule date, mark every row inactive, insert the schedule.
 QStringList scriptLines();
 
-inline constexpr int scriptLineCount = 76;
-inline constexpr int scriptTextLength = 28029; // the lines joined by CR LF
-inline constexpr int statementCount = 64;
+// The statements the lines divide into: a DELETE, an UPDATE and the rows' INSERTs per table.
+int statementCount();
 
 // A table the schedule fills, with every column its rows are inserted with, in
 // order, and its rows: the values of the columns between SCHEDULE_DATE and
@@ -25,9 +24,7 @@ struct ScheduleTable {
 const std::array<ScheduleTable, 3>& scheduleTables(); // ITEMS, TIERS, HSP_FEES
 QStringList scheduleTableNames();
 
-// The copy on disk that practices can apply by hand from inside Tarlow.
-inline const QString scriptCopyFileName = QStringLiteral("HSPFEE26.sql");
-
-// Writes the script text, created anew, into the SQL folder.
+// Writes the script text, created anew, into the SQL folder as the edition's
+// copy, which practices can apply by hand from inside Tarlow.
 void writeScriptCopy(const QString& sqlDir, const QString& scriptText);
 } // namespace FeeSchedule

@@ -1,5 +1,6 @@
 #include "InstallTexts.h"
 
+#include "Edition.h"
 #include "FeeScheduleScript.h"
 #include "db/InstallerCopies.h"
 
@@ -8,7 +9,7 @@ const QString partlyInstalledHead = QStringLiteral("The fee schedule was only pa
 
 QString applyByHand(const QString& sqlDir)
 {
-    return QStringLiteral("\rUse the ") + FeeSchedule::scriptCopyFileName + QStringLiteral(" script in ") + sqlDir
+    return QStringLiteral("\rUse the ") + Edition::scriptCopy + QStringLiteral(" script in ") + sqlDir
            + QStringLiteral(" to update in Tarlow!");
 }
 

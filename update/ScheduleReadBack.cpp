@@ -1,6 +1,6 @@
 #include "ScheduleReadBack.h"
 
-#include "FeeScheduleData.h"
+#include "Edition.h"
 #include "FeeScheduleScript.h"
 #include "firebird/FbQuery.h"
 #include "platform/TextIndex.h"
@@ -17,11 +17,6 @@ constexpr int valueWidth = 120;
 qsizetype comparedColumns(const FeeSchedule::ScheduleTable& table)
 {
     return table.columns.size() - 1; // TAG is the practice's own, not the schedule's
-}
-
-QString scheduleDate()
-{
-    return QString::fromLatin1(FeeSchedule::scheduleDate.data(), TextIndex(FeeSchedule::scheduleDate.size()));
 }
 
 // A script literal as the database gives it back as text: quotes gone, Null null.
@@ -56,7 +51,7 @@ QString shown(const QString& value)
 // The schedule's rows of a table as the read-back gives them: date, own values, 'T'.
 QStringList expectedRow(const QStringList& literals)
 {
-    QStringList row{scheduleDate()};
+    QStringList row{Edition::scheduleDate};
     for (const QString& literal : literals)
         row << unquoted(literal);
     row << QStringLiteral("T");
@@ -73,7 +68,7 @@ void compareTable(const FeeSchedule::ScheduleTable& table, const std::vector<QSt
             continue;
         const QStringList values = row.mid(1, width);
         const QString code = values[1];
-        if (values[0] == scheduleDate())
+        if (values[0] == Edition::scheduleDate)
             scheduleRows.insert(code, values);
         else // not of this schedule, and active
             differences.push_back({table.name, code, QString(), QStringLiteral("inactive"),
@@ -98,7 +93,7 @@ void compareTable(const FeeSchedule::ScheduleTable& table, const std::vector<QSt
     extra.sort();
     for (const QString& code : extra)
         differences.push_back({table.name, code, QString(), QStringLiteral("absent"),
-                               QStringLiteral("present, of %1").arg(scheduleDate())});
+                               QStringLiteral("present, of %1").arg(Edition::scheduleDate)});
 }
 QString readBackStatement()
 {
@@ -114,7 +109,7 @@ QString readBackStatement()
                            .arg(valueWidth);
         }
         selects << QStringLiteral("SELECT %1 FROM %2 WHERE IS_ACTIVE = 'T' OR SCHEDULE_DATE = '%3'")
-                       .arg(columns.join(QStringLiteral(", ")), table.name, scheduleDate());
+                       .arg(columns.join(QStringLiteral(", ")), table.name, Edition::scheduleDate);
     }
     return selects.join(QStringLiteral(" UNION ALL "));
 }

@@ -1,6 +1,7 @@
 // The script copy on a Windows whose ANSI code page is UTF-8: the bytes EF BB BF
 // first, then the script itself. A program of its own, since the code page is
 // fixed per process by its manifest.
+#include "Edition.h"
 #include "update/FeeScheduleScript.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ int main()
     const QString sqlDir = QDir::toNativeSeparators(folder.path()) + u'\\';
     const QString text = FeeSchedule::scriptLines().join(QStringLiteral("\r\n"));
     FeeSchedule::writeScriptCopy(sqlDir, text);
-    QFile copy(sqlDir + FeeSchedule::scriptCopyFileName);
+    QFile copy(sqlDir + Edition::scriptCopy);
     copy.open(QIODevice::ReadOnly);
     if (copy.readAll() != "\xEF\xBB\xBF" + text.toUtf8()) {
         std::printf("FAILED: the copy is not the mark and the script in UTF-8\n");
