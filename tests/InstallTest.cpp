@@ -378,7 +378,7 @@ TEST_P(Install, AnUnwritableLogEndsTheRunWithItsFailureAndTheInstallStillFinishe
         expected.kind = InstallOutcome::Kind::PartlyInstalled;
         expected.runFailure = QStringLiteral("Cannot create file \"%1\". %2").arg(practice.logPath(), c.reason());
         expected.statements = expected.finished = FeeSchedule::statementCount();
-        expected.failed = 4;
+        expected.failed = scheduleRowCount("TIERS"); // every TIERS insert
         EXPECT_EQ(shape(outcome), shape(expected));
         EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
         EXPECT_EQ(practice.events.events.last(), QStringLiteral("after"));
@@ -580,7 +580,7 @@ TEST(InstallOnServer, OfTwoInstallsStartedTogetherOneInstallsTheScheduleAndTheOt
     // taking about a second, with a head start for one or the other.
     for (const bool olderStartsFirst : {true, false}) {
         SCOPED_TRACE(olderStartsFirst ? "the older copy starts first" : "the newer copy starts first");
-        Practice older(Engine::Server, slowInserts(QStringLiteral("ITEMS"), 100000));
+        Practice older(Engine::Server, slowInserts(QStringLiteral("ITEMS"), 4900000 / scheduleRowCount("ITEMS")));
         Practice newer(Engine::Server);
         newer.db.folder().write(settingsFileName, "");
         for (Practice* p : {&older, &newer}) {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The real program, started as a user starts it, on a virtual display: the
-# buttons are pressed with the mouse, and the database is read afterwards.
+# buttons are pressed with the mouse, and the database is read afterwards:
+#   blackbox-test.sh <build folder>
 # TALLOWMARK_FBCLIENT and TALLOWMARK_ISQL name another engine's client library
 # and isql (see scripts/firebird-trees).
 set -euo pipefail
-program=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$1/generated/edition.env"
+program=$1/$EDITION_program
 work=$(mktemp -d /tmp/tallowmark-blackbox.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 folder=$work/program
@@ -17,19 +19,22 @@ export FIREBIRD_LOCK=$folder/lock
 # with its exit code rather than at ctest's timeout.
 cd "$work"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c \
-    "\"$folder/Tallowmark26\" & pid=\$!; \"$root/scripts/press-buttons\" || kill \$pid; wait \$pid; echo \"exit code \$?\" >\"$work/exit\""
+    "\"$folder/$EDITION_program\" & pid=\$!; \"$root/scripts/press-buttons\" \"$EDITION_windowTitle\" || kill \$pid; wait \$pid; echo \"exit code \$?\" >\"$work/exit\""
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 [ "$(cat "$work/exit")" = "exit code 0" ] || fail "the program ended with $(cat "$work/exit")"
-[ -f "$folder/Reports/SQL/HSPFEE26.sql" ] || fail "no script copy"
-[ ! -e "$folder/Tables/Tallowmark 2026 Errors.log" ] || fail "an error log was written"
-counts=$("${TALLOWMARK_ISQL:-isql-fb}" -q -user SYSDBA "$folder/Database/Tarlow.fdb" <<'SQL' | tr -s ' \n' ' '
+cmp -s "$folder/Reports/SQL/$EDITION_scriptCopy" "$root/tests/golden/$EDITION_scriptCopy" ||
+    fail "the script copy is not the golden one"
+[ ! -e "$folder/Tables/$EDITION_errorLog" ] || fail "an error log was written"
+counts=$("${TALLOWMARK_ISQL:-isql-fb}" -q -user SYSDBA "$folder/Database/Tarlow.fdb" <<SQL | tr -s ' \n' ' '
 SET HEADING OFF;
-SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
-SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
-SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
+SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '$EDITION_scheduleDate';
+SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '$EDITION_scheduleDate';
+SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '$EDITION_scheduleDate';
 SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T';
 SELECT COUNT(*) FROM ITEMS;
 SQL
 )
-[ "$counts" = " 49 4 5 49 52 " ] || fail "unexpected row counts: $counts"
+# Last year's three ITEMS rows stay, inactive.
+expected=" $EDITION_rows_ITEMS $EDITION_rows_TIERS $EDITION_rows_HSP_FEES $EDITION_rows_ITEMS $((EDITION_rows_ITEMS + 3)) "
+[ "$counts" = "$expected" ] || fail "row counts $counts, not $expected"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real Windows program under Wine, started as a practice starts it, in a
 # program folder whose path holds non-ASCII letters, driven with the keyboard:
-#   blackbox-windows.sh <wine loader> <download zip> <exe in the zip> <bridge folder> <window-style.exe>
+#   blackbox-windows.sh <wine loader> <download zip> <exe in the zip> <bridge folder> <window-style.exe> <edition.env>
 # The loader, the bridge and window-style.exe are of the program's bitness.
 # The program folder holds what a practice's does: only the exe of ours.
 # LOCAL mode on the embedded engine installs the whole schedule; with the test
@@ -13,6 +13,7 @@ download=$2
 program=$3
 bridge=$4
 window_style=$5
+. "$6"
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/tallowmark-blackbox-windows.XXXXXX)
 # A program left running on a failure would hold ctest's output open until
@@ -37,8 +38,8 @@ layout() {
 # Starts the program from another folder, waits for its window and focuses it.
 start() {
     running=1
-    (cd "$work" && "$wine" "$(winpath "$1/Tallowmark26.exe")"; echo "exit code $?" >"$work/exit") &
-    wid=$("$root/scripts/find-window" '^2026 Tallowmark$' 120) || fail "the window did not show"
+    (cd "$work" && "$wine" "$(winpath "$1/$EDITION_program.exe")"; echo "exit code $?" >"$work/exit") &
+    wid=$("$root/scripts/find-window" "^$EDITION_windowTitle\$" 120) || fail "the window did not show"
     sleep 1
     timeout 30 xdotool windowfocus --sync "$wid" || fail "the window did not take the focus"
 }
@@ -68,11 +69,11 @@ finish() {
 }
 
 active_rows() {
-    isql-fb -q -user SYSDBA ${2:+-password "$2"} "$1" <<'SQL' | tr -s ' \n' ' '
+    isql-fb -q -user SYSDBA ${2:+-password "$2"} "$1" <<SQL | tr -s ' \n' ' '
 SET HEADING OFF;
-SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
-SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
-SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '2026-07-01';
+SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '$EDITION_scheduleDate';
+SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '$EDITION_scheduleDate';
+SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '$EDITION_scheduleDate';
 SQL
 }
 
@@ -82,15 +83,16 @@ layout "$local_folder" LOCAL "$work/Tarlow.fdb"
 cp "$bridge/fbembed.dll" "$local_folder/"
 "$root/scripts/practice/create-database" "$work/Tarlow.fdb"
 start "$local_folder"
-style=$("$wine" "$window_style" "2026 Tallowmark" | tr -d '\r')
+style=$("$wine" "$window_style" "$EDITION_windowTitle" | tr -d '\r')
 (( style & 0x80 )) || fail "no tool-window caption (extended style $style)"
 (( style & 0x40000 )) || fail "no taskbar button of its own (extended style $style)"
-[ -f "$local_folder/Reports/SQL/HSPFEE26.sql" ] || fail "no script copy in the program folder"
-[ "$(stat -c %s "$local_folder/Reports/SQL/HSPFEE26.sql")" = 28029 ] || fail "the script copy has the wrong size"
+cmp -s "$local_folder/Reports/SQL/$EDITION_scriptCopy" "$root/tests/golden/$EDITION_scriptCopy" ||
+    fail "the script copy in the program folder is not the golden one"
 keys Tab space
 finish
-[ "$(active_rows "$work/Tarlow.fdb")" = " 49 4 5 " ] || fail "LOCAL: unexpected rows: $(active_rows "$work/Tarlow.fdb")"
-[ ! -e "$local_folder/Tables/Tallowmark 2026 Errors.log" ] || fail "LOCAL: an error log was written"
+all_rows=" $EDITION_rows_ITEMS $EDITION_rows_TIERS $EDITION_rows_HSP_FEES "
+[ "$(active_rows "$work/Tarlow.fdb")" = "$all_rows" ] || fail "LOCAL: unexpected rows: $(active_rows "$work/Tarlow.fdb")"
+[ ! -e "$local_folder/Tables/$EDITION_errorLog" ] || fail "LOCAL: an error log was written"
 
 # A server, the password typed, and one table the schedule does not fit.
 if [ -n "${TALLOWMARK_TEST_SERVER:-}" ]; then
@@ -107,9 +109,10 @@ if [ -n "${TALLOWMARK_TEST_SERVER:-}" ]; then
     timeout 30 xdotool windowfocus --sync "$box" || fail "the warning box did not take the focus"
     keys Return
     finish
-    [ "$(active_rows "$attach" "$TALLOWMARK_TEST_PASSWORD")" = " 49 0 5 " ] || fail "server: unexpected rows"
-    log="$server_folder/Tables/Tallowmark 2026 Errors.log"
+    [ "$(active_rows "$attach" "$TALLOWMARK_TEST_PASSWORD")" = " $EDITION_rows_ITEMS 0 $EDITION_rows_HSP_FEES " ] ||
+        fail "server: unexpected rows"
+    log="$server_folder/Tables/$EDITION_errorLog"
     [ -f "$log" ] || fail "server: no error log"
-    [ "$(grep -c '^-\{100\}' "$log")" = 4 ] || fail "server: the log does not hold the four failed TIERS inserts"
+    [ "$(grep -c '^-\{100\}' "$log")" = "$EDITION_rows_TIERS" ] || fail "server: the log does not hold every failed TIERS insert"
 fi
 echo "passed"
