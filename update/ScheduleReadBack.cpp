@@ -3,7 +3,6 @@
 #include "Edition.h"
 #include "FeeScheduleScript.h"
 #include "firebird/FbQuery.h"
-#include "platform/TextIndex.h"
 
 #include <QHash>
 #include <QRegularExpression>
