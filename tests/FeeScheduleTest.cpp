@@ -1,5 +1,6 @@
 #include "FailureOf.h"
 #include "HeldFile.h"
+#include "ScheduleRowsOf.h"
 #include "SystemReasons.h"
 #include "TempFolder.h"
 #include "platform/Failure.h"
@@ -18,47 +19,6 @@
 namespace {
 using namespace FeeSchedule;
 
-QString latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), TextIndex(text.size()));
-}
-
-// A row of the schedule, its values looked up by column name and unquoted.
-class Row {
-public:
-    Row(const ScheduleRows& table, std::size_t index) : m_table(table), m_values(table.row(index)) {}
-
-    QString operator[](std::string_view column) const
-    {
-        for (std::size_t i = 0; i < m_table.columns.size(); ++i) {
-            if (m_table.columns[i].name == column) {
-                const QString literal = latin1(m_values[i]);
-                return literal.startsWith(u'\'') ? literal.mid(1, literal.size() - 2).replace("''", "'") : literal;
-            }
-        }
-        ADD_FAILURE() << "no column " << column;
-        return QString();
-    }
-
-private:
-    const ScheduleRows& m_table;
-    std::span<const std::string_view> m_values;
-};
-
-std::vector<Row> rowsOf(std::string_view table)
-{
-    for (const ScheduleRows& rows : scheduleRows) {
-        if (rows.table == table) {
-            std::vector<Row> found;
-            for (std::size_t i = 0; i < rows.rowCount(); ++i)
-                found.emplace_back(rows, i);
-            return found;
-        }
-    }
-    ADD_FAILURE() << "no table " << table;
-    return {};
-}
-
 // An amount in units of 10^-5, exactly, from its decimal literal.
 long long units(const QString& text)
 {
@@ -73,7 +33,7 @@ long long units(const QString& text)
 // amount. The build has checked each value's form already.
 TEST(FeeScheduleData, ItemsHoldTheirOwnRelations)
 {
-    for (const Row& row : rowsOf("ITEMS")) {
+    for (const ScheduleRow& row : rowsOf("ITEMS")) {
         SCOPED_TRACE(row["ITEM"].toStdString());
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{1,3}$")).match(row["ITEM"]).hasMatch());
         EXPECT_EQ(units(row["ITEM_TOTAL"]), units(row["ITEM_AMOUNT"]) + units(row["ITEM_TAX"]));
@@ -96,9 +56,9 @@ TEST(FeeScheduleData, ItemsHoldTheirOwnRelations)
 
 TEST(FeeScheduleData, TiersAndFeesHoldTheirOwnRelations)
 {
-    for (const Row& row : rowsOf("TIERS"))
+    for (const ScheduleRow& row : rowsOf("TIERS"))
         EXPECT_EQ(units(row["TIER_TAX"]), 0) << row["TIER"].toStdString();
-    for (const Row& row : rowsOf("HSP_FEES")) {
+    for (const ScheduleRow& row : rowsOf("HSP_FEES")) {
         SCOPED_TRACE(row["FEE"].toStdString());
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]+(_[A-Z]+)*$")).match(row["FEE"]).hasMatch());
         EXPECT_EQ(units(row["FEE_TOTAL"]), units(row["FEE_AMOUNT"]) + units(row["FEE_TAX"]));

@@ -3,6 +3,7 @@
 #include "HostPath.h"
 #include "HostProcess.h"
 #include "PracticeDb.h"
+#include "ScheduleRowsOf.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "firebird/FbQuery.h"
@@ -22,7 +23,7 @@ using namespace FeeSchedule;
 // A script literal as dump() shows it: text unquoted, decimals at the column's scale.
 QString dumped(std::string_view value, ValueKind kind)
 {
-    const QString literal = QString::fromLatin1(value.data(), qsizetype(value.size()));
+    const QString literal = latin1(value);
     if (literal == QStringLiteral("Null"))
         return literal;
     if (kind != ValueKind::Amount && kind != ValueKind::Rate)
@@ -36,15 +37,12 @@ QString dumped(std::string_view value, ValueKind kind)
 QStringList expectedRows(const QString& table)
 {
     QStringList rows;
-    for (const ScheduleRows& data : scheduleRows) {
-        if (QString::fromLatin1(data.table.data(), qsizetype(data.table.size())) != table)
-            continue;
-        for (std::size_t i = 0; i < data.rowCount(); ++i) {
-            QStringList columns{Edition::scheduleDate};
-            for (std::size_t column = 0; column < data.columns.size(); ++column)
-                columns << dumped(data.row(i)[column], data.columns[column].kind);
-            rows << (columns << QStringLiteral("T") << QStringLiteral("Null")).join(u'|');
-        }
+    const ScheduleRows& data = scheduleOf(table.toStdString());
+    for (std::size_t i = 0; i < data.rowCount(); ++i) {
+        QStringList columns{Edition::scheduleDate};
+        for (std::size_t column = 0; column < data.columns.size(); ++column)
+            columns << dumped(data.row(i)[column], data.columns[column].kind);
+        rows << (columns << QStringLiteral("T") << QStringLiteral("Null")).join(u'|');
     }
     rows.sort();
     return rows;

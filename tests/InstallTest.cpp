@@ -1,6 +1,7 @@
 #include "Edition.h"
 #include "HostProcess.h"
 #include "PracticeDb.h"
+#include "ScheduleRowsOf.h"
 #include "SmallFileSystem.h"
 #include "SystemReasons.h"
 #include "TestServer.h"
@@ -27,26 +28,14 @@ namespace {
 const QString separator(100, u'-');
 const QString scheduleDate = Edition::scheduleDate;
 
-const FeeSchedule::ScheduleRows& scheduleOf(std::string_view table)
-{
-    return *std::find_if(FeeSchedule::scheduleRows.begin(), FeeSchedule::scheduleRows.end(),
-                         [&](const FeeSchedule::ScheduleRows& rows) { return rows.table == table; });
-}
-
 int scheduleRowCount(std::string_view table)
 {
     return int(scheduleOf(table).rowCount());
 }
 
-QString latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 // A decimal literal in hundredths, rounded half up as a NUMERIC(15, 2) column keeps it.
-long long cents(std::string_view literal)
+long long cents(const QString& text)
 {
-    const QString text = latin1(literal);
     const qsizetype point = text.indexOf(u'.');
     const QString fraction = (point < 0 ? QString() : text.mid(point + 1)).leftJustified(3, u'0').left(3);
     return (text.left(point < 0 ? text.size() : point).toLongLong() * 1000 + fraction.toLongLong() + 5) / 10;
@@ -172,10 +161,9 @@ TEST_P(Install, FailedStatementsAreLoggedExactlyAndCarryTheirCodes)
     // Every TIERS insert, then the HSP_FEES rows of 52 and more.
     const int tiers = scheduleRowCount("TIERS");
     QStringList feesBelowTheLimit;
-    const FeeSchedule::ScheduleRows& fees = scheduleOf("HSP_FEES");
-    for (std::size_t i = 0; i < fees.rowCount(); ++i) {
-        if (cents(fees.row(i)[2]) < 5200)
-            feesBelowTheLimit << latin1(fees.row(i)[0]).remove(u'\'');
+    for (const ScheduleRow& fee : rowsOf("HSP_FEES")) {
+        if (cents(fee["FEE_AMOUNT"]) < 5200)
+            feesBelowTheLimit << fee["FEE"];
     }
     feesBelowTheLimit.sort();
     const int failed = tiers + scheduleRowCount("HSP_FEES") - int(feesBelowTheLimit.size());
@@ -303,14 +291,13 @@ TEST_P(Install, WhatTheDatabaseHoldsOtherwiseIsReadBackToldAndLogged)
     ASSERT_TRUE(outcome.differencesLogged);
     // Every rate of more than two decimals, rounded half up to two, in the schedule's order.
     std::vector<ScheduleDifference> expected;
-    const FeeSchedule::ScheduleRows& items = scheduleOf("ITEMS");
-    for (std::size_t i = 0; i < items.rowCount(); ++i) {
-        const QString rate = latin1(items.row(i)[6]);
+    for (const ScheduleRow& item : rowsOf("ITEMS")) {
+        const QString rate = item["TAX_RATE"];
         if (!rate.contains(u'.') || rate.section(u'.', 1).size() <= 2)
             continue;
-        const long long kept = cents(items.row(i)[6]); // shown as the column gives it
-        expected.push_back({QStringLiteral("ITEMS"), latin1(items.row(i)[0]).remove(u'\''), QStringLiteral("TAX_RATE"),
-                            rate, QStringLiteral("%1.%2").arg(kept / 100).arg(kept % 100, 2, 10, QChar(u'0'))});
+        const long long kept = cents(rate); // shown as the column gives it
+        expected.push_back({QStringLiteral("ITEMS"), item["ITEM"], QStringLiteral("TAX_RATE"), rate,
+                            QStringLiteral("%1.%2").arg(kept / 100).arg(kept % 100, 2, 10, QChar(u'0'))});
     }
     ASSERT_FALSE(expected.empty()) << "the schedule has no rate of more than two decimals";
     const auto texts = [](const std::vector<ScheduleDifference>& differences) {
