@@ -6,39 +6,52 @@
 #include "update/InstallTexts.h"
 
 namespace {
-QString differences(const InstallOutcome& run, const QString& errorLogPath)
+// Where the failed statements' reasons are, when any failed.
+QString logLine(const InstallOutcome& outcome, const QString& errorLogPath)
 {
-    return InstallTexts::differencesFound(int(run.differences.size()), run.differencesLogged ? errorLogPath : QString());
+    if (outcome.logged)
+        return InstallTexts::failuresLogged(errorLogPath);
+    if (!outcome.logFailure.isEmpty())
+        return InstallTexts::failuresNotLogged(outcome.logFailure);
+    return QString();
 }
 
-void reportRun(const InstallOutcome& run, const QString& sqlDir, const QString& errorLogPath, MessageBoxes& boxes)
+QString stopReason(const InstallOutcome& outcome)
 {
-    // A run that stopped is told in one box, with its reason and what the database holds.
-    if (run.stopped) {
-        const QString holds = run.readBack ? differences(run, errorLogPath) : InstallTexts::goneInBefore(run.goneIn);
-        boxes.showWarning(InstallTexts::runStopped(run.finished, run.statements, run.runFailure, holds, sqlDir));
-        return;
-    }
-    if (!run.runFailure.isEmpty())
-        boxes.showMessage(InstallTexts::runFailure(run.runFailure));
-    const QString found = run.differences.empty() ? QString() : u'\r' + differences(run, errorLogPath);
-    if (run.failed > 0 && run.runFailure.isEmpty())
-        boxes.showWarning(InstallTexts::partlyInstalled(run.failed, run.statements, errorLogPath) + found);
-    else if (run.failed > 0)
-        boxes.showWarning(InstallTexts::partlyInstalledWithoutLog(run.failed, run.statements) + found);
-    else if (!run.differences.empty())
-        boxes.showWarning(InstallTexts::installedWithDifferences(differences(run, errorLogPath)));
+    return outcome.stoppedAt == 0 ? outcome.reason
+                                  : InstallTexts::runStopped(outcome.stoppedAt, outcome.statements, outcome.reason);
+}
+
+void reportInstalled(const InstallOutcome& outcome, const QString& errorLogPath, MessageBoxes& boxes)
+{
+    if (!outcome.readBackFailure.isEmpty())
+        boxes.showWarning(InstallTexts::installedUnchecked(outcome.readBackFailure));
+    else if (!outcome.differences.empty())
+        boxes.showWarning(InstallTexts::installedWithDifferences(InstallTexts::differencesFound(
+            int(outcome.differences.size()), outcome.logged ? errorLogPath : QString(), outcome.logFailure)));
 }
 } // namespace
 
-void reportInstall(const InstallOutcome& outcome, const QString& sqlDir, const QString& errorLogPath,
+void reportInstall(const InstallOutcome& outcome, const QString& scriptCopyFolder, const QString& errorLogPath,
                    MessageBoxes& boxes)
 {
-    if (outcome.kind == InstallOutcome::Kind::Refused) {
+    switch (outcome.kind) {
+    case InstallOutcome::Kind::Refused:
         boxes.showError(errorBoxText(outcome.reason));
         return;
+    case InstallOutcome::Kind::Installed:
+        reportInstalled(outcome, errorLogPath, boxes);
+        return;
+    case InstallOutcome::Kind::AlreadyInstalled:
+        boxes.showMessage(InstallTexts::alreadyInstalled());
+        return;
+    case InstallOutcome::Kind::NotInstalled:
+        boxes.showWarning(InstallTexts::notInstalled(outcome.failed, outcome.statements, outcome.columnAdded,
+                                                     logLine(outcome, errorLogPath)));
+        return;
+    case InstallOutcome::Kind::Stopped:
+        boxes.showWarning(InstallTexts::installFailure(stopReason(outcome), outcome.columnAdded,
+                                                       logLine(outcome, errorLogPath), scriptCopyFolder));
+        return;
     }
-    reportRun(outcome, sqlDir, errorLogPath, boxes);
-    if (outcome.kind == InstallOutcome::Kind::Failed)
-        boxes.showWarning(InstallTexts::installFailure(outcome.reason, sqlDir));
 }

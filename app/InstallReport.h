@@ -5,8 +5,10 @@
 class MessageBoxes;
 struct InstallOutcome;
 
-// Shows what an install came to, box by box: a refused check in the standard
-// error box; a failure that ended the run early in the plain box; statements
-// that failed or never ran in a warning; an install failure in the last warning.
-void reportInstall(const InstallOutcome& outcome, const QString& sqlDir, const QString& errorLogPath,
+// Shows what an install came to, in one box: a refused check in the standard
+// error box; a schedule already there in the plain box; a schedule installed
+// otherwise than published, not installed, or an install that stopped in a
+// warning. A clean install shows none. scriptCopyFolder is where this start
+// wrote the script copy, empty when it could not.
+void reportInstall(const InstallOutcome& outcome, const QString& scriptCopyFolder, const QString& errorLogPath,
                    MessageBoxes& boxes);

@@ -176,6 +176,7 @@ void TMainForm::FormCreate()
     FSQLDir = settings.sqlDir;
     FTableDir = settings.tableDir;
     FeeSchedule::writeScriptCopy(FSQLDir, m_install.Script.text());
+    m_scriptCopyWritten = true;
 }
 
 void TMainForm::Button1Click()
@@ -191,7 +192,7 @@ void TMainForm::Button1Click()
         const InstallOutcome outcome = m_install.run({m_context.programFolder, errorLogPath}, typedPassword);
         // Clicks made while installing meant "Install Update"; "Finish" is seen before one counts.
         dropQueuedInput();
-        reportInstall(outcome, FSQLDir, errorLogPath, m_boxes);
+        reportInstall(outcome, m_scriptCopyWritten ? FSQLDir : QString(), errorLogPath, m_boxes);
         if (m_install.stage() == InstallStage::Finished)
             Button1->setText(InstallTexts::finish);
         else if (m_install.stage() == InstallStage::Ended)

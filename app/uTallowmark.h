@@ -62,5 +62,6 @@ private:
     FeeScheduleInstall m_install{*this};
     QString FSQLDir;
     QString FTableDir;
+    bool m_scriptCopyWritten = false; // by this start, so the boxes may point to it
     bool m_textsFitted = false;
 };

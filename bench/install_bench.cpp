@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     applyConnectionSettings(settings, argc > 4 ? arg(4) : QString(), install.Connection, install.FBDriverLink);
     const InstallOutcome outcome =
         install.install({QString(), QDir::temp().filePath(QStringLiteral("install_bench_errors.log"))});
-    if (outcome.kind == InstallOutcome::Kind::Failed)
+    if (!outcome.reason.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(outcome.reason));
-    return outcome.kind == InstallOutcome::Kind::Complete ? 0 : 1;
+    return outcome.kind == InstallOutcome::Kind::Installed ? 0 : 1;
 }

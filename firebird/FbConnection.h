@@ -20,7 +20,13 @@ public:
 // transaction and the queries and scripts on it belong to the thread using it.
 class FbConnection {
 public:
-    explicit FbConnection(FbDriverLink& driverLink) : m_driverLink(driverLink) {}
+    // transactionParameters: those of the connection's own transaction.
+    explicit FbConnection(FbDriverLink& driverLink,
+                          QByteArray transactionParameters = QByteArray(FbTransaction::autoCommit,
+                                                                        sizeof FbTransaction::autoCommit))
+        : m_driverLink(driverLink), m_transaction(*this, std::move(transactionParameters))
+    {
+    }
     ~FbConnection();
     FbConnection(const FbConnection&) = delete;
     FbConnection& operator=(const FbConnection&) = delete;
@@ -56,7 +62,7 @@ private:
     FbDriverLink& m_driverLink;
     const FbClientApi* m_api = nullptr;
     isc_db_handle m_db = 0;
-    FbTransaction m_transaction{*this};
+    FbTransaction m_transaction;
 };
 
 // The SQL dialect every statement is prepared in.

@@ -13,10 +13,11 @@ struct StatementFailure {
     QString statement; // as sent
 };
 
-// Runs a script of SQL statements one at a time in the connection's
-// auto-commit transaction: each is committed when it succeeds. A failing
-// statement is undone, fires OnError and is counted, and the run goes on unless
-// the failure left the transaction unable to go on. Every run is framed by BeforeExecute and
+// Runs a script of SQL statements one at a time in the connection's running
+// transaction, which decides what is committed (without one, in an auto-commit
+// transaction of its own). A failing statement is undone by the engine, fires
+// OnError and is counted, and the run goes on unless the failure left the
+// transaction unable to go on. Every run is framed by BeforeExecute and
 // AfterExecute, the latter also when the run ends by a failure. Used on its
 // connection's thread only.
 class FbScript {

@@ -14,7 +14,9 @@ void FbTransaction::start(const QByteArray& parameters)
 
 void FbTransaction::startReserving(const QStringList& tables)
 {
-    QByteArray parameters = m_parameters;
+    static constexpr char oneUnit[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                       isc_tpb_nowait};
+    QByteArray parameters(oneUnit, sizeof oneUnit);
     for (const QString& table : tables) {
         const QByteArray name = table.toLocal8Bit();
         parameters.append(char(isc_tpb_lock_write));
@@ -32,6 +34,14 @@ void FbTransaction::commit()
     api.commitTransaction(status, &m_handle);
     checkStatus(api, status);
     m_handle = 0;
+}
+
+void FbTransaction::commitRetaining()
+{
+    const FbClientApi& api = m_connection.api();
+    ISC_STATUS_ARRAY status;
+    api.commitRetaining(status, &m_handle);
+    checkStatus(api, status);
 }
 
 void FbTransaction::rollback() noexcept

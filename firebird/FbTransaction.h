@@ -11,8 +11,8 @@ class FbConnection;
 // mode: read-write, read committed with record versions, no waiting for
 // locks. The engine commits each statement's work when the statement succeeds and undoes
 // the work of one that fails, so statements that join a running transaction
-// cost one call each and what succeeded stays, whatever fails later.
-// Disconnecting never ends a transaction on its behalf, so nothing may leave
+// cost one call each. A reserving transaction (startReserving) is one unit of
+// work instead. Disconnecting never ends a transaction on its behalf, so nothing may leave
 // one running: a transaction still active when its scope or its owner ends is
 // rolled back. Used on its connection's thread only.
 class FbTransaction {
@@ -33,12 +33,17 @@ public:
     FbTransaction& operator=(const FbTransaction&) = delete;
 
     void start() { start(m_parameters); }
-    // Starts it with the tables reserved for its own writing while it runs:
-    // others can read them but not change them, and it starts only when no
-    // other transaction has changes in them or holds them, else fails with a
-    // lock conflict. Table names as the engine stores them (upper case).
+    // Starts it as one unit of work with the tables reserved for its own
+    // writing while it runs: others can read them but not change them, and it
+    // starts only when no other transaction has changes in them or holds them,
+    // else fails with a lock conflict. Nothing it does is committed until
+    // commit(); a failing statement is undone by the engine and the rest goes
+    // on. Table names as the engine stores them (upper case).
     void startReserving(const QStringList& tables);
     void commit();
+    // Commits what was done so far and goes on as the same transaction, its
+    // reservations kept: a column added by it exists for its later statements.
+    void commitRetaining();
     void rollback() noexcept; // it follows a failure that is being reported, so it never throws
     bool active() const { return m_handle != 0; }
     isc_tr_handle* handle() { return &m_handle; }

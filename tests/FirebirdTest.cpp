@@ -102,7 +102,7 @@ TEST_P(Firebird, ProbeKnowsTheColumnsAndTheUpgradeAddsTheMissingOne)
 TEST_P(Firebird, ACompleteRunLeavesExactlyTheScheduleActiveAndASecondRunTheSame)
 {
     const PracticeDb db(GetParam());
-    EXPECT_EQ(install(db), InstallOutcome::Kind::Complete);
+    EXPECT_EQ(install(db), InstallOutcome::Kind::Installed);
     expectScheduleInstalled(db);
     // Last year's rows stay, inactive.
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ITEM || IS_ACTIVE FROM ITEMS WHERE SCHEDULE_DATE = '2025-07-01' ORDER BY ITEM")),
@@ -111,7 +111,10 @@ TEST_P(Firebird, ACompleteRunLeavesExactlyTheScheduleActiveAndASecondRunTheSame)
     QStringList first;
     for (const QString& table : tables)
         first << db.dump(table);
-    EXPECT_EQ(install(db), InstallOutcome::Kind::Complete);
+    EXPECT_EQ(install(db), InstallOutcome::Kind::AlreadyInstalled);
+    // An earlier row made active again by hand: the whole script runs once more.
+    db.isql(QStringLiteral("UPDATE ITEMS SET IS_ACTIVE = 'T' WHERE SCHEDULE_DATE = '2025-07-01' AND ITEM = '600';\nCOMMIT;"));
+    EXPECT_EQ(install(db), InstallOutcome::Kind::Installed);
     QStringList second;
     for (const QString& table : tables)
         second << db.dump(table);
@@ -210,7 +213,7 @@ TEST(FirebirdClient, AServerMessageLongerThanTheFirstBufferIsReadWhole)
 TEST_P(Firebird, TheCopyOnDiskAppliedByIsqlLeavesTheSameRows)
 {
     const PracticeDb ours(GetParam());
-    EXPECT_EQ(install(ours), InstallOutcome::Kind::Complete);
+    EXPECT_EQ(install(ours), InstallOutcome::Kind::Installed);
 
     const PracticeDb theirs(GetParam(), PracticeDatabase::upgradeStatement + u';');
     writeScriptCopy(theirs.folder().path(), scriptLines().join(QStringLiteral("\r\n")));

@@ -1,5 +1,8 @@
 #include "Edition.h"
 #include "HostProcess.h"
+#ifndef _WIN32
+#include "InstallingCopy.h"
+#endif
 #include "PracticeDb.h"
 #include "ScheduleRowsOf.h"
 #include "SmallFileSystem.h"
@@ -14,6 +17,7 @@
 #include "update/FeeScheduleScript.h"
 #include "update/InstallTexts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -110,12 +114,15 @@ struct Practice {
 // The parts of an outcome a test decides on, printable.
 std::string shape(const InstallOutcome& o)
 {
-    static const char* const kinds[] = {"Refused", "Failed", "PartlyInstalled", "Complete"};
-    return QStringLiteral("%1 reason=[%2] runFailure=[%3] %4/%5 finished, %6 failed")
-        .arg(QString::fromLatin1(kinds[int(o.kind)]), o.reason, o.runFailure)
-        .arg(o.finished)
-        .arg(o.statements)
+    static const char* const kinds[] = {"Refused", "Installed", "AlreadyInstalled", "NotInstalled", "Stopped"};
+    return QStringLiteral("%1 reason=[%2] %3 of %4 failed, stopped at %5, column added %6, logged %7 [%8]")
+        .arg(QString::fromLatin1(kinds[int(o.kind)]), o.reason)
         .arg(o.failed)
+        .arg(o.statements)
+        .arg(o.stoppedAt)
+        .arg(o.columnAdded)
+        .arg(o.logged)
+        .arg(o.logFailure)
         .toStdString();
 }
 
@@ -128,14 +135,32 @@ InstallOutcome before(InstallOutcome::Kind kind, const QString& reason)
     return o;
 }
 
-std::string completeRun(InstallOutcome::Kind kind, int failed)
+// An outcome of a run that went through, with `failed` statements failed and logged.
+std::string completeRun(InstallOutcome::Kind kind, int failed, bool columnAdded = true)
 {
     InstallOutcome o;
     o.kind = kind;
-    o.statements = o.finished = FeeSchedule::statementCount();
+    o.statements = FeeSchedule::statementCount();
     o.failed = failed;
+    o.logged = failed > 0;
+    o.columnAdded = columnAdded;
     return shape(o);
 }
+
+// Every row of the three fee tables, every column but leftOut, a line each:
+// what "as they were" means.
+std::string feeTables(const PracticeDb& db, const QString& leftOut = QString())
+{
+    QStringList rows;
+    for (const QString& table : FeeSchedule::scheduleTableNames()) {
+        for (const QString& row : db.dump(table, QString(), leftOut))
+            rows << table + u'|' + row;
+    }
+    return rows.join(u'\n').toStdString();
+}
+
+// The practice database as the earlier run of this program left it: the column added.
+const QString upgraded = PracticeDatabase::upgradeStatement + u';';
 
 using Install = EngineTest;
 
@@ -143,7 +168,7 @@ TEST_P(Install, AllStatementsSucceedQuietlyAndLeaveAnOldLogAlone)
 {
     Practice practice(GetParam());
     const QString oldLog = practice.db.folder().write(QStringLiteral("Tables/") + ErrorLog::fileName, "earlier");
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
     EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
     EXPECT_EQ(practice.events.events, QStringList({"before", "after", "before", "after"})); // validation, execution
     EXPECT_FALSE(practice.install->Connection.connected());
@@ -154,20 +179,17 @@ TEST_P(Install, AllStatementsSucceedQuietlyAndLeaveAnOldLogAlone)
               QStringList({"F"}));
 }
 
-TEST_P(Install, FailedStatementsAreLoggedExactlyAndCarryTheirCodes)
+TEST_P(Install, FailedStatementsAreAllLoggedExactlyAndNoneOfTheRunIsKept)
 {
     Practice practice(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;\n"
                                                  "ALTER TABLE HSP_FEES ADD CONSTRAINT FEE_LIMIT CHECK (FEE_AMOUNT < 52);"));
     // Every TIERS insert, then the HSP_FEES rows of 52 and more.
     const int tiers = scheduleRowCount("TIERS");
-    QStringList feesBelowTheLimit;
-    for (const ScheduleRow& fee : rowsOf("HSP_FEES")) {
-        if (cents(fee["FEE_AMOUNT"]) < 5200)
-            feesBelowTheLimit << fee["FEE"];
-    }
-    feesBelowTheLimit.sort();
-    const int failed = tiers + scheduleRowCount("HSP_FEES") - int(feesBelowTheLimit.size());
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::PartlyInstalled, failed));
+    const auto fees = rowsOf("HSP_FEES");
+    const int failed = tiers + int(std::count_if(fees.begin(), fees.end(),
+                                                 [](const ScheduleRow& fee) { return cents(fee["FEE_AMOUNT"]) >= 5200; }));
+    const std::string feeTablesBefore = feeTables(practice.db);
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::NotInstalled, failed));
     EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
     EXPECT_EQ(practice.events.events.join(u' '),
               QStringLiteral("before after before %1after").arg(QStringLiteral("error ").repeated(failed)));
@@ -201,18 +223,15 @@ TEST_P(Install, FailedStatementsAreLoggedExactlyAndCarryTheirCodes)
     const QByteArray log = TempFolder::read(practice.logPath());
     EXPECT_TRUE(logForm.match(QString::fromLatin1(log)).hasMatch()) << log.toStdString();
 
-    // The other statements took effect, the failed ones left nothing.
-    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
-    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")),
-              QStringList({"C1F", "C2F"}));
-    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT FEE FROM HSP_FEES WHERE IS_ACTIVE = 'T' ORDER BY FEE")),
-              feesBelowTheLimit);
+    // Every statement was sent, and nothing of the run was kept but the column.
+    EXPECT_EQ(feeTables(practice.db, PracticeDatabase::nonFollowUpColumn), feeTablesBefore);
+    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT DISTINCT NON_FOLLOW_UP_ITEM FROM ITEMS")), QStringList({"F"}));
+    EXPECT_EQ(practice.activeItems(), 3);
 
     // The next start replaces the log with its own run's failures only.
     practice.restart();
-    practice.run();
-    EXPECT_EQ(TempFolder::read(practice.logPath()).size(), log.size());
-    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), scheduleRowCount("ITEMS") + 3);
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::NotInstalled, failed, false));
+    EXPECT_EQ(TempFolder::read(practice.logPath()), log);
 }
 
 TEST_P(Install, AnotherTransactionWorkingInTheFeeTablesStopsItBeforeAnythingChanges)
@@ -241,7 +260,7 @@ TEST_P(Install, AnotherTransactionWorkingInTheFeeTablesStopsItBeforeAnythingChan
                 other.execute(c.sql);
             outcome = practice.run();
         }
-        EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed) << shape(outcome);
+        EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
         const QString engineText = outcome.reason.mid(InstallTexts::feeTablesInUse(QString()).size());
         EXPECT_EQ(outcome.reason, InstallTexts::feeTablesInUse(engineText));
         EXPECT_TRUE(engineText.startsWith(QStringLiteral("[FireDAC][Phys][FB]lock conflict"))) << outcome.reason.toStdString();
@@ -254,29 +273,128 @@ TEST_P(Install, AnotherTransactionWorkingInTheFeeTablesStopsItBeforeAnythingChan
     }
 }
 
-TEST_P(Install, WhileItRunsOthersReadTheFeeTablesButCannotChangeThem)
+TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)
 {
-    Practice practice(GetParam());
-    DataComponents other(practice.db);
-    other.connection.setConnected(true);
-    std::optional<qint64> read;
+    const struct {
+        const char* what;
+        QString sql;
+    } cases[] = {
+        {"a column of the practice's own that must be filled",
+         QStringLiteral("ALTER TABLE TIERS ADD REGION VARCHAR(10) DEFAULT 'ALL' NOT NULL;\n"
+                        "ALTER TABLE TIERS ALTER REGION DROP DEFAULT;")},
+        {"descriptions shorter than the schedule's",
+         QStringLiteral("ALTER TABLE TIERS DROP DESCRIPTION;\nALTER TABLE TIERS ADD DESCRIPTION VARCHAR(30);")},
+        {"a column the script writes, dropped", QStringLiteral("ALTER TABLE HSP_FEES DROP FEE_TAX;")},
+        {"an item refused by a trigger",
+         QStringLiteral("SET TERM ^;\nCREATE EXCEPTION NOT_HERE 'not here'^\nCREATE TRIGGER REFUSE_LAST FOR ITEMS BEFORE "
+                        "INSERT AS BEGIN IF (NEW.ITEM = '%1') THEN EXCEPTION NOT_HERE; END^\nSET TERM ;^")
+             .arg(rowsOf("ITEMS").back()["ITEM"])},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Practice practice(GetParam(), upgraded + c.sql);
+        const std::string before = feeTables(practice.db);
+        const InstallOutcome outcome = practice.run();
+        EXPECT_EQ(outcome.kind, InstallOutcome::Kind::NotInstalled) << shape(outcome);
+        EXPECT_GT(outcome.failed, 0) << shape(outcome);
+        EXPECT_TRUE(outcome.logged) << shape(outcome);
+        EXPECT_EQ(feeTables(practice.db), before);
+    }
+}
+
+TEST_P(Install, RunAgainAfterInvoicingItLeavesTheScheduleAndTheInvoicesAlone)
+{
+    const QString item = rowsOf("ITEMS").front()["ITEM"];
+    Practice practice(GetParam(), upgraded
+                                      + QStringLiteral("CREATE TABLE INVOICE_LINES (LINE INTEGER NOT NULL PRIMARY KEY, "
+                                                       "SCHEDULE_DATE DATE NOT NULL, ITEM VARCHAR(15) NOT NULL, "
+                                                       "FOREIGN KEY (SCHEDULE_DATE, ITEM) REFERENCES ITEMS);"));
+    ASSERT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0, false));
+    practice.db.isql(QStringLiteral("INSERT INTO INVOICE_LINES VALUES (1, '%1', '%2');\nCOMMIT;").arg(scheduleDate, item));
+    const QStringList invoices = practice.db.dump(QStringLiteral("INVOICE_LINES"));
+
+    // The same schedule again: nothing to do, and nothing to log.
+    QFile::remove(practice.logPath());
+    const std::string installed = feeTables(practice.db);
+    practice.restart();
+    EXPECT_EQ(shape(practice.run()), shape(before(InstallOutcome::Kind::AlreadyInstalled, {})));
+    EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
+    EXPECT_EQ(practice.events.events, QStringList({"before", "after"})); // validation only
+    EXPECT_EQ(feeTables(practice.db), installed);
+    EXPECT_FALSE(QFile::exists(practice.logPath()));
+
+    // The schedule edited since: deleting the invoiced item fails, and the run with it.
+    practice.db.isql(QStringLiteral("UPDATE ITEMS SET ITEM_AMOUNT = ITEM_AMOUNT + 1 WHERE ITEM = '%1';\nCOMMIT;").arg(item));
+    const std::string edited = feeTables(practice.db);
+    practice.restart();
+    const InstallOutcome outcome = practice.run();
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::NotInstalled) << shape(outcome);
+    ASSERT_FALSE(practice.events.failed.empty());
+    EXPECT_EQ(practice.events.failed.front().number, 1); // the delete
+    EXPECT_EQ(practice.events.failed.front().errorCode, isc_foreign_key);
+    EXPECT_EQ(feeTables(practice.db), edited);
+    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
+    EXPECT_EQ(practice.db.dump(QStringLiteral("INVOICE_LINES")), invoices);
+}
+
+TEST_P(Install, WhileItRunsOthersSeeTheEarlierScheduleWholeAndCannotChangeIt)
+{
+    Practice practice(GetParam(), upgraded + slowInserts(QStringLiteral("ITEMS"), 100000));
+    // What another user sees, each time in a snapshot of its own: per table,
+    // the active rows and of them those of the new schedule.
+    static constexpr char snapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+    DataComponents reader(practice.db, QByteArray(snapshot, sizeof snapshot));
+    reader.connection.setConnected(true);
+    QStringList counts;
+    for (const QString& table : FeeSchedule::scheduleTableNames()) {
+        counts << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE IS_ACTIVE = 'T') || '/' || (SELECT COUNT(*) FROM %1 "
+                                 "WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '%2')")
+                      .arg(table, scheduleDate);
+    }
+    FbQuery read(reader.connection);
+    read.SQL = QStringLiteral("SELECT %1 AS SEEN FROM RDB$DATABASE").arg(counts.join(QStringLiteral(" || ' ' || ")));
+    const auto seen = [&read] {
+        read.Open();
+        return read.textField(QStringLiteral("SEEN")).value_or(QString());
+    };
+    const QString earlier = seen();
+    const QString schedule = QStringLiteral("%1/%1 %2/%2 %3/%3")
+                                 .arg(scheduleRowCount("ITEMS"))
+                                 .arg(scheduleRowCount("TIERS"))
+                                 .arg(scheduleRowCount("HSP_FEES"));
+    ASSERT_EQ(earlier, QStringLiteral("3/0 2/0 2/0"));
+
+    DataComponents writer(practice.db);
+    writer.connection.setConnected(true);
     QString written;
     practice.events.onBeforeExecute = [&] {
-        FbQuery count(other.connection);
-        count.SQL = QStringLiteral("SELECT COUNT(*) AS N FROM TIERS");
-        count.Open();
-        read = count.integerField(QStringLiteral("N"));
         try {
-            other.connection.ExecSQL(QStringLiteral("UPDATE TIERS SET DESCRIPTION = 'changed'"));
+            writer.connection.ExecSQL(QStringLiteral("UPDATE TIERS SET DESCRIPTION = 'changed'"));
             written = QStringLiteral("written");
         } catch (const Failure& failure) {
             written = failure.message();
         }
     };
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
-    other.connection.setConnected(false);
-    EXPECT_EQ(read, 2);
+    std::atomic<bool> done{false};
+    QStringList states;
+    std::thread watching([&] {
+        while (!done) {
+            states << seen();
+            QThread::msleep(5);
+        }
+    });
+    const InstallOutcome outcome = practice.run();
+    done = true;
+    watching.join();
+    EXPECT_EQ(shape(outcome), completeRun(InstallOutcome::Kind::Installed, 0, false));
+    states.removeDuplicates();
+    EXPECT_EQ(states.first(), earlier);
+    for (const QString& state : states)
+        EXPECT_TRUE(state == earlier || state == schedule) << state.toStdString();
+    EXPECT_EQ(seen(), schedule);
     EXPECT_TRUE(written.startsWith(QStringLiteral("[FireDAC][Phys][FB]lock conflict"))) << written.toStdString();
+    reader.connection.setConnected(false);
+    writer.connection.setConnected(false);
     EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE DESCRIPTION = 'changed'")), 0);
 }
 
@@ -285,10 +403,10 @@ TEST_P(Install, WhatTheDatabaseHoldsOtherwiseIsReadBackToldAndLogged)
     // A TAX_RATE column that keeps two decimals, not five.
     Practice practice(GetParam(), QStringLiteral("ALTER TABLE ITEMS ALTER TAX_RATE TYPE NUMERIC(15, 2);"));
     const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::PartlyInstalled) << shape(outcome);
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << shape(outcome);
     EXPECT_EQ(outcome.failed, 0);
-    ASSERT_TRUE(outcome.readBack);
-    ASSERT_TRUE(outcome.differencesLogged);
+    ASSERT_TRUE(outcome.readBackFailure.isEmpty()) << outcome.readBackFailure.toStdString();
+    ASSERT_TRUE(outcome.logged);
     // Every rate of more than two decimals, rounded half up to two, in the schedule's order.
     std::vector<ScheduleDifference> expected;
     for (const ScheduleRow& item : rowsOf("ITEMS")) {
@@ -326,7 +444,7 @@ TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)
     EXPECT_TRUE(practice.events.events.isEmpty());
     EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), 3);
 
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
 }
 
 TEST_P(Install, AConnectionFailureEndsTheInstall)
@@ -338,14 +456,14 @@ TEST_P(Install, AConnectionFailureEndsTheInstall)
     else
         QFile::remove(practice.db.path());
     const InstallOutcome outcome = practice.runTyping(typed);
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed);
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped);
     EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << outcome.reason.toStdString();
-    EXPECT_EQ(outcome.statements, 0);
+    EXPECT_FALSE(outcome.runStarted);
     EXPECT_EQ(practice.install->stage(), InstallStage::Ended);
     EXPECT_TRUE(practice.events.events.isEmpty());
 }
 
-TEST_P(Install, AnUnwritableLogEndsTheRunWithItsFailureAndTheInstallStillFinishes)
+TEST_P(Install, ALogThatCannotBeWrittenIsToldAndTheRunIsNotKept)
 {
     const struct {
         const char* blocker;
@@ -358,18 +476,19 @@ TEST_P(Install, AnUnwritableLogEndsTheRunWithItsFailureAndTheInstallStillFinishe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocker);
-        Practice practice(GetParam(), QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"));
+        Practice practice(GetParam(), upgraded + QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"));
         c.block(practice);
+        const std::string before = feeTables(practice.db);
         const InstallOutcome outcome = practice.run();
         InstallOutcome expected;
-        expected.kind = InstallOutcome::Kind::PartlyInstalled;
-        expected.runFailure = QStringLiteral("Cannot create file \"%1\". %2").arg(practice.logPath(), c.reason());
-        expected.statements = expected.finished = FeeSchedule::statementCount();
+        expected.kind = InstallOutcome::Kind::NotInstalled;
+        expected.statements = FeeSchedule::statementCount();
         expected.failed = scheduleRowCount("TIERS"); // every TIERS insert
+        expected.logFailure = QStringLiteral("Cannot create file \"%1\". %2").arg(practice.logPath(), c.reason());
         EXPECT_EQ(shape(outcome), shape(expected));
         EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
         EXPECT_EQ(practice.events.events.last(), QStringLiteral("after"));
-        EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
+        EXPECT_EQ(feeTables(practice.db), before);
     }
 }
 
@@ -379,7 +498,7 @@ TEST(InstallOnServer, AClosedPortEndsTheInstall)
     Practice practice(Engine::Server);
     practice.install->Connection.Params().setValue(QStringLiteral("Server"), QStringLiteral("127.0.0.1/1"));
     const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed);
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped);
     EXPECT_TRUE(outcome.reason.contains(QStringLiteral("\"127.0.0.1\"")) && outcome.reason.contains(u'\n'))
         << outcome.reason.toStdString();
 }
@@ -397,7 +516,7 @@ TEST(InstallOnServer, LocalModeOnADatabaseOfTheOtherMajorVersionFailsWithTheEngi
     practice.db.openWithoutServer();
     practice.restart();
     const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed);
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped);
     // The engine names the newest minor version it supports, not the one it writes.
     const QString embeddedMajor = embeddedOds.section(u'.', 0, 0);
     EXPECT_TRUE(outcome.reason.contains(QStringLiteral("unsupported on-disk structure for file %1; found %2, support %3.")
@@ -407,15 +526,18 @@ TEST(InstallOnServer, LocalModeOnADatabaseOfTheOtherMajorVersionFailsWithTheEngi
 }
 
 #ifndef _WIN32 // mounts a file system of its own, and starts a server of its own
-TEST_P(Install, AFullDiskStopsTheRunAndTheBoxSaysWhatTheDatabaseHolds)
+TEST_P(Install, AFullDiskStopsTheRunAndLeavesTheFeeTablesAsTheyWere)
 {
+    // The active rows and the new schedule's rows: 20,000 rows are too many to dump.
+    const QString activeRows = QStringLiteral("SELECT IS_ACTIVE || SCHEDULE_DATE || ' ' || COUNT(*) FROM ITEMS WHERE "
+                                              "IS_ACTIVE = 'T' OR SCHEDULE_DATE = '%1' GROUP BY IS_ACTIVE, SCHEDULE_DATE")
+                                   .arg(scheduleDate);
     // A server of the test's own: a full disk may take the server down with it (Firebird 5's does).
     std::optional<TestServer> server;
     if (GetParam() == Engine::Server)
         server.emplace();
     // Pages filled to the brim, so marking the earlier rows inactive needs new ones.
-    const QString column = PracticeDatabase::upgradeStatement + u';';
-    Practice practice = server ? Practice(*server, column) : Practice(GetParam(), column);
+    Practice practice = server ? Practice(*server, upgraded) : Practice(GetParam(), upgraded);
     if (GetParam() == Engine::Embedded && practice.db.engineMajorVersion() >= 4)
         GTEST_SKIP() << "Firebird 4's and 5's embedded engines can end the whole process on a full disk (an "
                         "exception of their own escapes them: 5's every time, 4's about one run in fifteen), "
@@ -434,75 +556,69 @@ TEST_P(Install, AFullDiskStopsTheRunAndTheBoxSaysWhatTheDatabaseHolds)
     disk.fill();
     practice.install->Connection.Params().setValue(QStringLiteral("Database"), onDisk);
 
+    const QStringList activeBefore = practice.db.rows(activeRows);
     const InstallOutcome outcome = practice.run();
-    // The engine gave the transaction up: the run stopped there, not 60 failures later.
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::PartlyInstalled) << shape(outcome);
-    EXPECT_TRUE(outcome.stopped) << shape(outcome);
-    EXPECT_EQ(outcome.failed, 1) << shape(outcome);
-    // What the box tells is what the database holds.
+    // The engine gave the transaction up: the run stopped there, and nothing of it is kept.
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
+    EXPECT_GT(outcome.stoppedAt, 0) << shape(outcome);
     practice.install.reset();
     if (server)
         server->kill();
     practice.db.openWithoutServer();
     QFile::remove(practice.db.path());
     ASSERT_TRUE(QFile::copy(onDisk, practice.db.path()));
-    const int scheduleRows = practice.db.count(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '%1') + (SELECT COUNT(*) FROM TIERS WHERE "
-        "SCHEDULE_DATE = '%1') + (SELECT COUNT(*) FROM HSP_FEES WHERE SCHEDULE_DATE = '%1') FROM RDB$DATABASE").arg(scheduleDate));
-    if (!outcome.readBack) {
-        // The connection went with the disk: the box counts what went in before, the first section's head at most.
-        EXPECT_LE(outcome.goneIn, 2) << shape(outcome);
-        EXPECT_EQ(scheduleRows, 0);
-        return;
-    }
-    const auto missing = std::count_if(outcome.differences.begin(), outcome.differences.end(),
-                                       [](const ScheduleDifference& d) { return d.found == QStringLiteral("missing"); });
-    const auto stillActive =
-        std::count_if(outcome.differences.begin(), outcome.differences.end(),
-                      [](const ScheduleDifference& d) { return d.found.startsWith(QStringLiteral("still active")); });
-    EXPECT_EQ(missing, FeeSchedule::statementCount() - 6 - scheduleRows); // the rows of all three tables
-    EXPECT_EQ(stillActive, practice.db.count(QStringLiteral(
-                               "SELECT (SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '%1') + "
-                               "(SELECT COUNT(*) FROM TIERS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '%1') + "
-                               "(SELECT COUNT(*) FROM HSP_FEES WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '%1') "
-                               "FROM RDB$DATABASE").arg(scheduleDate)));
+    EXPECT_EQ(practice.db.rows(activeRows), activeBefore);
 }
 #endif
 
 #ifndef _WIN32 // kills a server of its own: Linux processes, which Wine cannot give the tests
-TEST(InstallOnServer, AServerKilledMidwayIsAPartialInstallWhoseCountMatchesTheDatabase)
+TEST(InstallOnServer, AServerKilledMidRunLeavesTheFeeTablesAsTheyWere)
 {
     TestServer server;
     ASSERT_TRUE(server.running());
-    Practice practice(server, slowInserts(QStringLiteral("ITEMS"), 3000000));
-    std::atomic<bool> done{false};
-    std::thread killer([&] {
-        DataComponents watcher(practice.db);
-        watcher.connection.setConnected(true);
-        FbQuery newRows(watcher.connection);
-        newRows.SQL = QStringLiteral("SELECT COUNT(*) AS NEW_ROWS FROM ITEMS WHERE SCHEDULE_DATE = '%1'").arg(scheduleDate);
-        do {
-            QThread::msleep(20);
-            newRows.Open();
-        } while (newRows.integerField(QStringLiteral("NEW_ROWS")) < 5 && !done);
-        server.kill();
-    });
+    Practice practice(server, upgraded + slowInserts(QStringLiteral("ITEMS"), 100000));
+    const std::string before = feeTables(practice.db);
+    std::thread killer;
+    practice.events.onBeforeExecute = [&] {
+        killer = std::thread([&] {
+            QThread::msleep(300); // of the ITEMS inserts' second or so
+            server.kill();
+        });
+    };
     const InstallOutcome outcome = practice.run();
-    done = true;
     killer.join();
 
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::PartlyInstalled) << shape(outcome);
-    EXPECT_TRUE(outcome.runFailure.startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << shape(outcome);
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
+    EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << shape(outcome);
+    EXPECT_GT(outcome.stoppedAt, 2) << shape(outcome);
+    EXPECT_LT(outcome.stoppedAt, 2 + scheduleRowCount("ITEMS")) << shape(outcome);
     EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
-    // What the count says is what the database holds: the ITEMS rows that went in
-    // before the server died, and nothing of TIERS or HSP_FEES.
-    EXPECT_GE(outcome.finished, 2 + 5);
-    EXPECT_LT(outcome.finished, 2 + scheduleRowCount("ITEMS"));
     practice.db.openWithoutServer();
-    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '%1'").arg(scheduleDate)),
-              outcome.finished - 2 - outcome.failed);
-    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT TIER || IS_ACTIVE FROM TIERS ORDER BY TIER")),
-              QStringList({"C1T", "C2T"}));
+    EXPECT_EQ(feeTables(practice.db), before);
+}
+
+// The test program started again as a copy of the program that installs into
+// the practice's folder, and killed mid-run.
+TEST_P(Install, AProgramKilledMidRunLeavesTheFeeTablesAsTheyWere)
+{
+    Practice practice(GetParam(), upgraded + slowInserts(QStringLiteral("ITEMS"), 100000));
+    const std::string before = feeTables(practice.db);
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const ConnectionSettings settings = practice.db.settings();
+    copy.start(QCoreApplication::applicationFilePath(),
+               {installingCopyArgument, practice.db.folder().path(), practice.logPath(), settings.vendorLib,
+                settings.server, settings.database, practice.db.password()});
+    while (!copy.readAllStandardOutput().contains(installingCopyRunning) && copy.waitForReadyRead(30000)) {
+    }
+    ASSERT_EQ(copy.state(), QProcess::Running) << "the copy never began its run";
+    QThread::msleep(300); // of the ITEMS inserts' second or so
+    copy.kill();          // SIGKILL: no destructor, no rollback of its own
+    copy.waitForFinished();
+    EXPECT_EQ(feeTables(practice.db), before);
+    // Nothing of it holds the next copy back.
+    practice.restart();
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0, false));
 }
 #endif
 
@@ -538,7 +654,7 @@ TEST(InstallOnServer, AnIdleProgramUnderTheProgramsNameHoldsNoInstallBack)
     SKIP_UNLESS_TEST_SERVER();
     Practice practice(Engine::Server);
     const IdleProgramNamed idle(practice.db, programName);
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
 }
 #endif
 
@@ -551,12 +667,12 @@ TEST_P(Install, ACopyWhoseInstallFailedHoldsNoOtherBackWhileItsBoxIsOpen)
         OtherProgram other(practice.db, "ITEMS");
         failed = practice.run();
     }
-    ASSERT_EQ(failed.kind, InstallOutcome::Kind::Failed) << shape(failed);
+    ASSERT_EQ(failed.kind, InstallOutcome::Kind::Stopped) << shape(failed);
     std::unique_ptr<FeeScheduleInstall> failedCopy = std::move(practice.install);
     ASSERT_TRUE(failedCopy->Connection.connected()); // as the failure left it, until the window closes
 
     practice.restart();
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
     failedCopy.reset();
     EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
 }
@@ -587,8 +703,8 @@ TEST(InstallOnServer, OfTwoInstallsStartedTogetherOneInstallsTheScheduleAndTheOt
         const InstallOutcome lateOutcome = late.run();
         earlyThread.join();
 
-        EXPECT_EQ(earlyOutcome.kind, InstallOutcome::Kind::Complete) << shape(earlyOutcome);
-        EXPECT_EQ(shape(lateOutcome), shape(before(InstallOutcome::Kind::Failed, lateOutcome.reason)));
+        EXPECT_EQ(earlyOutcome.kind, InstallOutcome::Kind::Installed) << shape(earlyOutcome);
+        EXPECT_EQ(shape(lateOutcome), shape(before(InstallOutcome::Kind::Stopped, lateOutcome.reason)));
         expectRefusalNamesThisProgram(lateOutcome.reason, older.db);
         EXPECT_EQ(older.activeItems(), scheduleRowCount("ITEMS"));
         for (const FeeSchedule::ScheduleRows& rows : FeeSchedule::scheduleRows) {

@@ -234,7 +234,7 @@ TEST(MainForm, AClientLibraryOfTheOtherBitnessNamesTheProgramThatLoadsIt)
     EXPECT_EQ(w.boxes.shown,
               QStringList({QStringLiteral("warning: Updating could not be completed for this reason:\r"
                                           "[FireDAC][Phys][FB]Cannot load the Firebird client library \"%1fbembed.dll\": "
-                                          "%2\rUse the %3 script in %4 to update in Tarlow!")
+                                          "%2\rNothing in the fee tables was changed.\rUse the %3 script in %4 to update in Tarlow!")
                                .arg(w.folder.path(), otherBitnessReason, Edition::scriptCopy, sqlDir)}));
 }
 #endif
@@ -249,78 +249,70 @@ TEST(MainForm, ShowsTheSqlWaitCursorWhileAScriptRuns)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(InstallReport, ShowsEachOutcomeInItsBoxes)
+TEST(InstallReport, ShowsEachOutcomeInOneBox)
 {
     using Kind = InstallOutcome::Kind;
     const QString sqlDir = QStringLiteral("C:\\Apps\\Reports\\SQL\\");
     const QString log = QStringLiteral("C:\\Apps\\Tables\\") + Edition::errorLog;
     const QString byHand =
         QStringLiteral("\rUse the %1 script in C:\\Apps\\Reports\\SQL\\ to update in Tarlow!").arg(Edition::scriptCopy);
-    // The execution pass ran whenever `finished` is given.
-    const auto outcome = [](Kind kind, const QString& reason, const QString& runFailure = {}, int finished = -1,
-                            int failed = 0) {
+    const QString unchanged = QStringLiteral("\rNothing in the fee tables was changed.");
+    const QString column = QStringLiteral("\rThe column NON_FOLLOW_UP_ITEM was added to ITEMS, and stays.");
+    const QString reasonsLogged = "\rThe reasons are in " + log + ".";
+    const auto outcome = [](Kind kind, const std::function<void(InstallOutcome&)>& shape = {}) {
         InstallOutcome o;
         o.kind = kind;
-        o.reason = reason;
-        o.runFailure = runFailure;
-        o.statements = finished < 0 ? 0 : 64;
-        o.finished = std::max(finished, 0);
-        o.failed = failed;
+        o.statements = 64;
+        if (shape)
+            shape(o);
         return o;
-    };
-    // The database read back after the run, with that many differences.
-    const auto read = [](InstallOutcome o, int differences, bool logged) {
-        o.readBack = true;
-        o.differences.resize(size_t(differences));
-        o.differencesLogged = logged;
-        o.goneIn = o.finished - o.failed;
-        return o;
-    };
-    // A failure stopped the run; a read-back count, or none when the database could not be read.
-    const auto stopped = [&](InstallOutcome o, std::optional<int> differences) {
-        o.stopped = true;
-        o.goneIn = o.finished - o.failed;
-        return differences ? read(o, *differences, true) : o;
     };
     const struct {
         const char* what;
         InstallOutcome outcome;
+        QString scriptCopyFolder; // empty when this start could not write the copy
         QStringList boxes;
     } cases[] = {
-        {"complete", read(outcome(Kind::Complete, {}, {}, 64, 0), 0, false), {}},
-        {"refused", outcome(Kind::Refused, QStringLiteral("Connection failed")),
+        {"installed", outcome(Kind::Installed), sqlDir, {}},
+        {"refused", outcome(Kind::Refused, [](auto& o) { o.reason = "Connection failed"; }), sqlDir,
          {"error: Connection failed."}},
-        {"failed before the run", outcome(Kind::Failed, QStringLiteral("down")),
-         {"warning: Updating could not be completed for this reason:\rdown" + byHand}},
-        {"statements failed", outcome(Kind::PartlyInstalled, {}, {}, 64, 3),
-         {"warning: The fee schedule was only partly installed: 3 of 64 statements failed.\rThe reasons are in " + log + "."}},
-        {"the log could not be written", outcome(Kind::PartlyInstalled, {}, QStringLiteral("no log"), 64, 3),
-         {"message: Updating fees failed: no log",
-          "warning: The fee schedule was only partly installed: 3 of 64 statements failed."}},
-        {"the run stopped", stopped(outcome(Kind::PartlyInstalled, {}, QStringLiteral("gone"), 10, 1), {}),
-         {"warning: The fee schedule was only partly installed: the run stopped at statement 10 of 64 for this "
-          "reason:\rgone\r9 statements had gone into the database before it stopped." + byHand}},
-        {"the run stopped, then disconnecting failed",
-         stopped(outcome(Kind::Failed, QStringLiteral("lost"), QStringLiteral("gone"), 10, 1), {}),
-         {"warning: The fee schedule was only partly installed: the run stopped at statement 10 of 64 for this "
-          "reason:\rgone\r9 statements had gone into the database before it stopped." + byHand,
-          "warning: Updating could not be completed for this reason:\rlost" + byHand}},
-        {"the run stopped, the database read back", stopped(outcome(Kind::PartlyInstalled, {}, QStringLiteral("dead"), 4, 1), 61),
-         {"warning: The fee schedule was only partly installed: the run stopped at statement 4 of 64 for this "
-          "reason:\rdead\rThe database differs from the schedule in 61 places, listed in " + log + "." + byHand}},
-        {"complete, but the database differs", read(outcome(Kind::PartlyInstalled, {}, {}, 64, 0), 2, true),
+        {"already installed", outcome(Kind::AlreadyInstalled), sqlDir,
+         {"message: The fee schedule of " + Edition::scheduleDay
+          + " is already installed in this database, exactly as published, so nothing was changed."}},
+        {"stopped before the run", outcome(Kind::Stopped, [](auto& o) { o.reason = "down"; }), sqlDir,
+         {"warning: Updating could not be completed for this reason:\rdown" + unchanged + byHand}},
+        {"stopped before the run, no script copy written this start",
+         outcome(Kind::Stopped, [](auto& o) { o.reason = "down"; }), QString(),
+         {"warning: Updating could not be completed for this reason:\rdown" + unchanged}},
+        {"stopped after the column was added",
+         outcome(Kind::Stopped, [](auto& o) { o.reason = "invalid"; o.columnAdded = true; }), sqlDir,
+         {"warning: Updating could not be completed for this reason:\rinvalid" + unchanged + column + byHand}},
+        {"the run stopped", outcome(Kind::Stopped, [](auto& o) { o.reason = "gone"; o.stoppedAt = 10; o.failed = 1; o.logged = true; }),
+         sqlDir,
+         {"warning: Updating could not be completed for this reason:\rThe run stopped at statement 10 of 64: gone"
+          + unchanged + reasonsLogged + byHand}},
+        {"statements failed", outcome(Kind::NotInstalled, [](auto& o) { o.failed = 3; o.logged = true; }), sqlDir,
+         {"warning: The fee schedule was not installed: 3 of 64 statements failed." + unchanged + reasonsLogged}},
+        {"statements failed after the column was added, the log unwritable",
+         outcome(Kind::NotInstalled, [](auto& o) { o.failed = 3; o.columnAdded = true; o.logFailure = "no log"; }), sqlDir,
+         {"warning: The fee schedule was not installed: 3 of 64 statements failed." + unchanged + column
+          + "\rThe reasons could not be logged. Updating fees failed: no log"}},
+        {"installed, but the database differs",
+         outcome(Kind::Installed, [](auto& o) { o.differences.resize(2); o.logged = true; }), sqlDir,
          {"warning: The fee schedule was installed, but not as published:\rThe database differs from the schedule "
           "in 2 places, listed in " + log + "."}},
-        {"statements failed, and the database differs", read(outcome(Kind::PartlyInstalled, {}, {}, 64, 3), 3, true),
-         {"warning: The fee schedule was only partly installed: 3 of 64 statements failed.\rThe reasons are in " + log
-          + ".\rThe database differs from the schedule in 3 places, listed in " + log + "."}},
-        {"the database differs, the log unwritable", read(outcome(Kind::PartlyInstalled, {}, {}, 64, 0), 1, false),
+        {"installed, the database differs, the log unwritable",
+         outcome(Kind::Installed, [](auto& o) { o.differences.resize(1); o.logFailure = "no log"; }), sqlDir,
          {"warning: The fee schedule was installed, but not as published:\rThe database differs from the schedule "
-          "in 1 place."}},
+          "in 1 place.\rThey could not be logged. Updating fees failed: no log"}},
+        {"installed, but the read-back failed",
+         outcome(Kind::Installed, [](auto& o) { o.readBackFailure = "cannot read"; }), sqlDir,
+         {"warning: The fee schedule was installed, but whether the database holds it as published could not be "
+          "checked, for this reason:\rcannot read"}},
     };
     for (const auto& c : cases) {
         RecordingMessageBoxes boxes;
-        reportInstall(c.outcome, sqlDir, log, boxes);
+        reportInstall(c.outcome, c.scriptCopyFolder, log, boxes);
         EXPECT_EQ(lines(boxes.shown), lines(c.boxes)) << c.what;
     }
 }

@@ -232,15 +232,26 @@ int PracticeDb::count(const QString& select) const
     return found[0].toInt();
 }
 
-QStringList PracticeDb::dump(const QString& table, const QString& where) const
+QStringList PracticeDb::dump(const QString& table, const QString& where, const QString& leftOut) const
 {
+    // The columns the table has now: the schedule's in the script's order, then the practice's own.
+    QStringList held = rows(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                           "RDB$RELATION_NAME = '%1' ORDER BY RDB$FIELD_POSITION")
+                                .arg(table));
     const auto& tables = FeeSchedule::scheduleTables();
     const auto scheduleTable =
         std::find_if(tables.begin(), tables.end(), [&](const FeeSchedule::ScheduleTable& t) { return t.name == table; });
+    QStringList columns;
+    for (const QString& column : scheduleTable == tables.end() ? QStringList() : scheduleTable->columns) {
+        if (held.removeOne(column))
+            columns << column;
+    }
+    columns << held;
+    columns.removeOne(leftOut);
     QStringList casts;
-    for (const QString& column : scheduleTable->columns)
-        casts << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(100)), 'Null')").arg(column);
-    QStringList dumped = rows(QStringLiteral("SELECT CAST(%1 AS VARCHAR(2000)) FROM %2 %3")
+    for (const QString& column : columns)
+        casts << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(200)), 'Null')").arg(column);
+    QStringList dumped = rows(QStringLiteral("SELECT CAST(%1 AS VARCHAR(4000)) FROM %2 %3")
                                   .arg(casts.join(QStringLiteral(" || '|' || ")), table,
                                        where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where));
     dumped.sort();
@@ -248,6 +259,12 @@ QStringList PracticeDb::dump(const QString& table, const QString& where) const
 }
 
 DataComponents::DataComponents(const PracticeDb& db)
+    : DataComponents(db, QByteArray(FbTransaction::autoCommit, sizeof FbTransaction::autoCommit))
+{
+}
+
+DataComponents::DataComponents(const PracticeDb& db, const QByteArray& transactionParameters)
+    : connection(link, transactionParameters)
 {
     db.configure(connection, link);
 }

@@ -74,8 +74,9 @@ public:
     QStringList rows(const QString& select) const;
     // A query's one number, such as a COUNT.
     int count(const QString& select) const;
-    // Every row of a table, each column cast to text, "|"-separated, sorted.
-    QStringList dump(const QString& table, const QString& where = QString()) const;
+    // Every row of a table, each of its columns but leftOut cast to text,
+    // "|"-separated, sorted: the schedule's columns first, in the script's order.
+    QStringList dump(const QString& table, const QString& where = QString(), const QString& leftOut = QString()) const;
 
 private:
     QString vendorLibPath() const;
@@ -111,9 +112,11 @@ QString slowInserts(const QString& table, int loops);
 // A connection of its own to the database, as the program's would be.
 struct DataComponents {
     explicit DataComponents(const PracticeDb& db);
+    // With transactions of these parameters instead of auto-commit ones.
+    DataComponents(const PracticeDb& db, const QByteArray& transactionParameters);
 
     FbDriverLink link;
-    FbConnection connection{link};
+    FbConnection connection;
     FbTransaction& transaction = connection.transaction();
 };
 

@@ -1,4 +1,7 @@
 #include "app/Startup.h"
+#ifndef _WIN32
+#include "InstallingCopy.h"
+#endif
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -24,6 +27,14 @@ int main(int argc, char** argv)
     QTemporaryDir lockFolder;
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         qputenv("FIREBIRD_LOCK", lockFolder.path().toLocal8Bit());
+#ifndef _WIN32
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == installingCopyArgument) {
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        return runInstallingCopy(arguments);
+    }
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     prepareApplication(); // the program's own Qt settings, its scaling among them
     QApplication application(argc, argv);

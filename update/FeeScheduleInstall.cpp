@@ -48,60 +48,114 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
         // Cleared on every way out but the last: disconnecting takes it along.
         InstallMark mark(Connection);
         installConnected(mark, outcome);
-        Connection.setConnected(false);
-        m_stage = InstallStage::Finished;
     } catch (const std::exception& e) {
-        outcome.kind = InstallOutcome::Kind::Failed;
+        // Before the run: the connection stays as the failure left it until the window closes.
+        outcome.kind = InstallOutcome::Kind::Stopped;
         outcome.reason = messageOf(e);
         m_stage = InstallStage::Ended;
+        return outcome;
     }
+    try {
+        Connection.setConnected(false);
+    } catch (const std::exception&) {
+        // The transaction has ended, so the database holds what the outcome says;
+        // a connection that cannot even detach is gone already.
+    }
+    m_stage = InstallStage::Finished;
     return outcome;
 }
 
-// Every statement joins one auto-commit transaction: one call each, and the
-// engine commits each on success. It keeps other writers out of the fee
-// tables until it ends, before disconnecting.
+// The statements join one transaction that reserves the fee tables and is
+// committed only when every statement succeeded: a failure, a lost
+// connection or a killed program leaves the tables as they were, and other
+// users see the earlier schedule until the commit, then the new one.
 void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& outcome)
 {
     if (!mark.claim())
         throw Failure(InstallTexts::anotherCopyInstalling(mark.otherCopy()));
     reserveFeeTables();
     const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
-    probeAndUpgrade();
+    outcome.columnAdded = probeAndUpgrade();
     Script.ValidateAll();
+    if (alreadyInstalled()) {
+        outcome.kind = InstallOutcome::Kind::AlreadyInstalled;
+        return;
+    }
+    outcome.runStarted = true;
     execute(outcome);
-    // After a run that stopped there may be no transaction left to commit;
-    // rolling back loses nothing, as every statement that succeeded is committed.
-    if (outcome.stopped)
-        FDTransaction.rollback();
-    else
-        FDTransaction.commit();
-    readBack(outcome);
+    if (outcome.kind != InstallOutcome::Kind::Installed)
+        return; // rolled back as the scope ends
+    commit(outcome);
+    if (outcome.kind == InstallOutcome::Kind::Installed)
+        readBack(outcome);
 }
 
-// What the boxes say is what the database holds: a statement that succeeded
-// may still be lost (a transaction the engine gave up on), and the database
-// may hold a value otherwise than it was sent (a column that rounds).
+// A schedule installed before has rows that invoices may refer to, which
+// deleting them again would fail on; one that is exactly there needs nothing.
+bool FeeScheduleInstall::alreadyInstalled()
+{
+    try {
+        return readBackSchedule(Connection).empty();
+    } catch (const std::exception&) {
+        return false; // a schedule that cannot be read back is not there as published: the run tells why
+    }
+}
+
+// A run that fails or stops is rolled back whole, so its statement failures
+// are the practice's to fix before the next try, all of them in the log.
+void FeeScheduleInstall::execute(InstallOutcome& outcome)
+{
+    try {
+        Script.ExecuteAll();
+    } catch (const std::exception& e) {
+        outcome.kind = InstallOutcome::Kind::Stopped;
+        outcome.reason = messageOf(e);
+        outcome.stoppedAt = Script.finishedCount();
+    }
+    outcome.statements = Script.statementCount();
+    outcome.failed = Script.TotalErrors();
+    if (!m_lastRunLog.lines().isEmpty())
+        saveLog(m_lastRunLog, outcome);
+    if (outcome.kind == InstallOutcome::Kind::Installed && outcome.failed > 0)
+        outcome.kind = InstallOutcome::Kind::NotInstalled;
+}
+
+void FeeScheduleInstall::commit(InstallOutcome& outcome)
+{
+    try {
+        FDTransaction.commit();
+    } catch (const std::exception& e) {
+        // Not committed: the engine undoes it, here or when the connection is gone.
+        outcome.kind = InstallOutcome::Kind::Stopped;
+        outcome.reason = messageOf(e);
+    }
+}
+
+// What the box says is what the database holds: the database may hold a value
+// otherwise than it was sent (a column that rounds, a trigger).
 void FeeScheduleInstall::readBack(InstallOutcome& outcome)
 {
     try {
         outcome.differences = readBackSchedule(Connection);
-    } catch (const std::exception&) {
-        return; // the connection is gone: the run's counts are all there is to tell
+    } catch (const std::exception& e) {
+        outcome.readBackFailure = messageOf(e);
+        return;
     }
-    outcome.readBack = true;
     if (outcome.differences.empty())
         return;
-    if (outcome.kind == InstallOutcome::Kind::Complete)
-        outcome.kind = InstallOutcome::Kind::PartlyInstalled;
-    ErrorLog log = m_lastRunLog;
+    ErrorLog log;
     for (const ScheduleDifference& difference : outcome.differences)
         log.addDifference(difference.text());
+    saveLog(log, outcome);
+}
+
+void FeeScheduleInstall::saveLog(const ErrorLog& log, InstallOutcome& outcome)
+{
     try {
         log.saveTo(m_errorLogPath);
-        outcome.differencesLogged = true;
-    } catch (const std::exception&) {
-        // The box still tells how many differences there are.
+        outcome.logged = true;
+    } catch (const std::exception& e) {
+        outcome.logFailure = messageOf(e);
     }
 }
 
@@ -119,29 +173,16 @@ void FeeScheduleInstall::reserveFeeTables()
     }
 }
 
-void FeeScheduleInstall::probeAndUpgrade()
+// The column is committed at once, so that the script's statements can write
+// it, and stays whatever follows.
+bool FeeScheduleInstall::probeAndUpgrade()
 {
     // The probe query goes whether the probe succeeds or not: it is never needed again.
     const std::unique_ptr<FbQuery> probe = std::move(Qry);
-    PracticeDatabase::ensureNonFollowUpColumn(Connection, *probe);
-}
-
-// Statements that succeeded stay, so a run that stopped partway, or whose log
-// could not be written, is a partial install, not a failed one.
-void FeeScheduleInstall::execute(InstallOutcome& outcome)
-{
-    try {
-        Script.ExecuteAll();
-    } catch (const std::exception& e) {
-        outcome.runFailure = messageOf(e);
-    }
-    outcome.statements = Script.statementCount();
-    outcome.finished = Script.finishedCount();
-    outcome.failed = Script.TotalErrors();
-    outcome.goneIn = outcome.finished - outcome.failed;
-    outcome.stopped = Script.stopped();
-    if (outcome.failed > 0 || outcome.stopped)
-        outcome.kind = InstallOutcome::Kind::PartlyInstalled;
+    if (!PracticeDatabase::ensureNonFollowUpColumn(Connection, *probe))
+        return false;
+    FDTransaction.commitRetaining();
+    return true;
 }
 
 void FeeScheduleInstall::runStarting()
@@ -161,6 +202,4 @@ void FeeScheduleInstall::runEnded()
     m_lastRunLog = std::move(*m_errorLog);
     m_errorLog.reset();
     m_events.ScriptAfterExecute();
-    if (!m_lastRunLog.lines().isEmpty())
-        m_lastRunLog.saveTo(m_errorLogPath);
 }

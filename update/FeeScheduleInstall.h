@@ -26,33 +26,37 @@ public:
 enum class InstallStage {
     Ready,      // nothing installed; a click installs (again, after a refused check)
     Installing, // connected, between the checks and the end of the run
-    Finished,   // the run went through, whether or not statements failed
-    Ended,      // an install failure: the program ends
+    Finished,   // the install came to its end, whatever it came to
+    Ended,      // a failure before the run: the program ends
 };
 
-// What one click on "Install Update" came to.
+// What one click on "Install Update" came to. The script's statements are one
+// unit of work, so the fee tables hold either the new schedule or exactly what
+// they held before; only the column upgrade is committed on its own.
 struct InstallOutcome {
     enum class Kind {
-        Refused,         // a check failed; nothing changed
-        Failed,          // connecting, the probe, the upgrade, validating or disconnecting failed
-        PartlyInstalled, // statements failed, or a failure outside them stopped the run
-        Complete,        // every statement succeeded
+        Refused,          // a check failed; nothing changed
+        Installed,        // every statement succeeded and was committed
+        AlreadyInstalled, // the database held exactly this schedule; nothing changed
+        NotInstalled,     // statements failed: none was kept
+        Stopped,          // a failure before the run, or one the run could not go on from; nothing kept
     };
-    Kind kind = Kind::Complete;
-    QString reason; // Refused and Failed: why
+    Kind kind = Kind::Installed;
+    QString reason; // Refused and Stopped: why
 
-    // The execution pass, when it ran.
-    QString runFailure; // the failure that stopped it, or AfterExecute's; empty when it ran through
-    bool stopped = false; // a failure ended it before it was through
+    bool columnAdded = false; // the upgrade was committed by this install, and stays
+    bool runStarted = false;  // the execution pass began
     int statements = 0;
-    int finished = 0; // of them, run to their end, the one a failure stopped the run at included
-    int failed = 0;   // of them, failed (logged unless the run's failure was the log's)
-    int goneIn = 0;   // of them, in the database after the run
+    int failed = 0;    // of them, failed and logged
+    int stoppedAt = 0; // Stopped: the statement the run stopped at, counted from 1; 0 when none
 
-    // The read-back after the run, when the database could still be read.
-    bool readBack = false;
+    // The error log, when this install had anything to write to it.
+    bool logged = false;
+    QString logFailure; // why it could not be written
+
+    // Installed: the schedule read back, or why that could not be done.
     std::vector<ScheduleDifference> differences;
-    bool differencesLogged = false; // written to the error log
+    QString readBackFailure;
 };
 
 // Where one install finds its settings and writes its log.
@@ -64,8 +68,10 @@ struct InstallPlace {
 // The fee schedule install as a unit: it owns the data components and the
 // error log of one install, and runs it: check the settings file and the
 // password, connect, refuse while another copy of the program is installing
-// into the same database, make sure ITEMS has its new column, validate and run
-// the script, disconnect. One thread at a time: the one that runs it.
+// into the same database, reserve the fee tables, make sure ITEMS has its new
+// column, validate, leave a schedule that is already there alone, run the
+// script as one unit of work, read it back, disconnect. One thread at a time:
+// the one that runs it.
 class FeeScheduleInstall {
 public:
     explicit FeeScheduleInstall(ScriptRunEvents& events);
@@ -90,9 +96,12 @@ public:
 private:
     void installConnected(InstallMark& mark, InstallOutcome& outcome);
     void reserveFeeTables();
-    void probeAndUpgrade();
+    bool probeAndUpgrade();
+    bool alreadyInstalled();
     void execute(InstallOutcome& outcome);
+    void commit(InstallOutcome& outcome);
     void readBack(InstallOutcome& outcome);
+    void saveLog(const ErrorLog& log, InstallOutcome& outcome);
     void runStarting();
     void statementFailed(const StatementFailure& failure);
     void runEnded();
@@ -101,5 +110,5 @@ private:
     InstallStage m_stage = InstallStage::Ready;
     QString m_errorLogPath;
     std::optional<ErrorLog> m_errorLog; // during a run only
-    ErrorLog m_lastRunLog;               // what the last run wrote, for the read-back to add to
+    ErrorLog m_lastRunLog;               // what the last run found, saved once it is over
 };

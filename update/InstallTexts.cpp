@@ -3,19 +3,20 @@
 #include "Edition.h"
 #include "FeeScheduleScript.h"
 #include "db/InstallerCopies.h"
+#include "db/PracticeDatabase.h"
 
 namespace {
-const QString partlyInstalledHead = QStringLiteral("The fee schedule was only partly installed: ");
-
-QString applyByHand(const QString& sqlDir)
+// Every statement ran in one transaction that was not committed.
+QString tablesUnchanged()
 {
-    return QStringLiteral("\rUse the ") + Edition::scriptCopy + QStringLiteral(" script in ") + sqlDir
-           + QStringLiteral(" to update in Tarlow!");
+    return QStringLiteral("\rNothing in the fee tables was changed.");
 }
 
-QString failedOf(int failed, int statements)
+QString columnKept(bool columnAdded)
 {
-    return QStringLiteral("%1 of %2 statements failed.").arg(failed).arg(statements);
+    return columnAdded ? QStringLiteral("\rThe column %1 was added to ITEMS, and stays.")
+                             .arg(PracticeDatabase::nonFollowUpColumn)
+                       : QString();
 }
 } // namespace
 
@@ -55,45 +56,63 @@ QString InstallTexts::runFailure(const QString& message)
     return QStringLiteral("Updating fees failed: ") + message;
 }
 
-QString InstallTexts::installFailure(const QString& message, const QString& sqlDir)
+QString InstallTexts::installFailure(const QString& message, bool columnAdded, const QString& logLine,
+                                     const QString& scriptCopyFolder)
 {
-    return QStringLiteral("Updating could not be completed for this reason:\r") + message + applyByHand(sqlDir);
+    QString text = QStringLiteral("Updating could not be completed for this reason:\r") + message + tablesUnchanged()
+                   + columnKept(columnAdded) + logLine;
+    if (!scriptCopyFolder.isEmpty()) // the copy this start wrote, not an older one
+        text += QStringLiteral("\rUse the ") + Edition::scriptCopy + QStringLiteral(" script in ") + scriptCopyFolder
+                + QStringLiteral(" to update in Tarlow!");
+    return text;
 }
 
-QString InstallTexts::partlyInstalled(int failed, int statements, const QString& logPath)
+QString InstallTexts::runStopped(int stoppedAt, int statements, const QString& reason)
 {
-    return partlyInstalledHead + failedOf(failed, statements) + QStringLiteral("\rThe reasons are in %1.").arg(logPath);
+    return QStringLiteral("The run stopped at statement %1 of %2: ").arg(stoppedAt).arg(statements) + reason;
 }
 
-QString InstallTexts::partlyInstalledWithoutLog(int failed, int statements)
+QString InstallTexts::notInstalled(int failed, int statements, bool columnAdded, const QString& logLine)
 {
-    return partlyInstalledHead + failedOf(failed, statements);
+    return QStringLiteral("The fee schedule was not installed: %1 of %2 statements failed.").arg(failed).arg(statements)
+           + tablesUnchanged() + columnKept(columnAdded) + logLine;
 }
 
-QString InstallTexts::runStopped(int stoppedAt, int statements, const QString& reason, const QString& holds,
-                                 const QString& sqlDir)
+QString InstallTexts::failuresLogged(const QString& logPath)
 {
-    const QString where = stoppedAt == 0 ? QStringLiteral("the run stopped before its first statement")
-                                         : QStringLiteral("the run stopped at statement %1 of %2").arg(stoppedAt).arg(statements);
-    return partlyInstalledHead + where + QStringLiteral(" for this reason:\r") + reason + u'\r' + holds
-           + applyByHand(sqlDir);
+    return QStringLiteral("\rThe reasons are in %1.").arg(logPath);
 }
 
-QString InstallTexts::goneInBefore(int goneIn)
+QString InstallTexts::failuresNotLogged(const QString& logFailure)
 {
-    return (goneIn == 1 ? QStringLiteral("%1 statement had") : QStringLiteral("%1 statements had")).arg(goneIn)
-           + QStringLiteral(" gone into the database before it stopped.");
+    return QStringLiteral("\rThe reasons could not be logged. ") + runFailure(logFailure);
 }
 
-QString InstallTexts::differencesFound(int differences, const QString& logPath)
+QString InstallTexts::alreadyInstalled()
+{
+    return QStringLiteral("The fee schedule of %1 is already installed in this database, exactly as published, so "
+                          "nothing was changed.")
+        .arg(Edition::scheduleDay);
+}
+
+QString InstallTexts::differencesFound(int differences, const QString& logPath, const QString& logFailure)
 {
     const QString found = QStringLiteral("The database differs from the schedule in %1 %2")
                               .arg(differences)
                               .arg(differences == 1 ? QStringLiteral("place") : QStringLiteral("places"));
-    return logPath.isEmpty() ? found + u'.' : found + QStringLiteral(", listed in %1.").arg(logPath);
+    if (!logPath.isEmpty())
+        return found + QStringLiteral(", listed in %1.").arg(logPath);
+    return found + QStringLiteral(".\rThey could not be logged. ") + runFailure(logFailure);
 }
 
 QString InstallTexts::installedWithDifferences(const QString& differencesFound)
 {
     return QStringLiteral("The fee schedule was installed, but not as published:\r") + differencesFound;
+}
+
+QString InstallTexts::installedUnchecked(const QString& reason)
+{
+    return QStringLiteral("The fee schedule was installed, but whether the database holds it as published could not "
+                          "be checked, for this reason:\r")
+           + reason;
 }

@@ -21,16 +21,22 @@ QString anotherCopyInstalling(const CopyPlace& otherCopy);
 // so the install cannot keep them to itself: the engine's own words follow.
 QString feeTablesInUse(const QString& message);
 QString runFailure(const QString& message);
-QString installFailure(const QString& message, const QString& sqlDir);
-QString partlyInstalled(int failed, int statements, const QString& logPath);
-// The log could not be written, so the box cannot point to it.
-QString partlyInstalledWithoutLog(int failed, int statements);
-// A failure ended the run at statement `stoppedAt` (0: before the first);
-// `holds` says what the database holds (differencesFound or goneInBefore).
-QString runStopped(int stoppedAt, int statements, const QString& reason, const QString& holds, const QString& sqlDir);
-QString goneInBefore(int goneIn);
+// A failure stopped the install before anything was committed but the column
+// upgrade (columnAdded); logLine tells of failed statements' log (empty when
+// none), scriptCopyFolder where this start wrote the script copy (empty when it did not).
+QString installFailure(const QString& message, bool columnAdded, const QString& logLine,
+                       const QString& scriptCopyFolder);
+// The reason a failure gave for stopping the run at statement `stoppedAt`.
+QString runStopped(int stoppedAt, int statements, const QString& reason);
+// Statements failed, so none was kept.
+QString notInstalled(int failed, int statements, bool columnAdded, const QString& logLine);
+// Where the failed statements' reasons are: the log, or why it could not be written.
+QString failuresLogged(const QString& logPath);
+QString failuresNotLogged(const QString& logFailure);
+QString alreadyInstalled();
 // The read-back found the database differing from the schedule; logPath is
-// empty when the differences could not be written to the log.
-QString differencesFound(int differences, const QString& logPath);
+// empty when the differences could not be written to the log, logFailure says why.
+QString differencesFound(int differences, const QString& logPath, const QString& logFailure);
 QString installedWithDifferences(const QString& differencesFound);
+QString installedUnchecked(const QString& reason);
 } // namespace InstallTexts

@@ -47,6 +47,7 @@ static struct {
     fb_status (*detach_database)(fb_status*, fb_handle*);
     fb_status (*start_transaction)(fb_status*, fb_handle*, short, ...);
     fb_status (*commit_transaction)(fb_status*, fb_handle*);
+    fb_status (*commit_retaining)(fb_status*, fb_handle*);
     fb_status (*rollback_transaction)(fb_status*, fb_handle*);
     fb_status (*transaction_info)(fb_status*, fb_handle*, short, const char*, short, char*);
     fb_status (*dsql_execute_immediate)(fb_status*, fb_handle*, fb_handle*, unsigned short, const char*,
@@ -83,6 +84,7 @@ static BOOL load_linux_client(void)
     RESOLVE(detach_database, "isc_detach_database")
     RESOLVE(start_transaction, "isc_start_transaction")
     RESOLVE(commit_transaction, "isc_commit_transaction")
+    RESOLVE(commit_retaining, "isc_commit_retaining")
     RESOLVE(rollback_transaction, "isc_rollback_transaction")
     RESOLVE(transaction_info, "isc_transaction_info")
     RESOLVE(dsql_execute_immediate, "isc_dsql_execute_immediate")
@@ -309,6 +311,11 @@ fb_status WINAPIV fbbridge_start_transaction(fb_status* status, fb_handle* tr, s
 fb_status WINAPI fbbridge_commit_transaction(fb_status* status, fb_handle* tr)
 {
     return linux_fb.commit_transaction(status, tr);
+}
+
+fb_status WINAPI fbbridge_commit_retaining(fb_status* status, fb_handle* tr)
+{
+    return linux_fb.commit_retaining(status, tr);
 }
 
 fb_status WINAPI fbbridge_rollback_transaction(fb_status* status, fb_handle* tr)

@@ -1,0 +1,38 @@
+#include "InstallingCopy.h"
+
+#include "db/ConnectionSettings.h"
+#include "update/FeeScheduleInstall.h"
+
+#include <cstdio>
+
+namespace {
+class AnnounceTheRun : public ScriptRunEvents {
+public:
+    void ScriptBeforeExecute() override
+    {
+        if (++m_runs == 2) { // the validation pass came first
+            std::fputs(installingCopyRunning.constData(), stdout);
+            std::fflush(stdout);
+        }
+    }
+    void ScriptAfterExecute() override {}
+
+private:
+    int m_runs = 0;
+};
+} // namespace
+
+int runInstallingCopy(const QStringList& arguments)
+{
+    if (arguments.size() != 7)
+        return 2;
+    ConnectionSettings settings;
+    settings.vendorLib = arguments[3];
+    settings.server = arguments[4];
+    settings.database = arguments[5];
+    AnnounceTheRun events;
+    FeeScheduleInstall install(events);
+    applyConnectionSettings(settings, arguments[6], install.Connection, install.FBDriverLink);
+    const InstallOutcome outcome = install.install({arguments[1], arguments[2]});
+    return outcome.kind == InstallOutcome::Kind::Installed ? 0 : 1;
+}
