@@ -1,5 +1,6 @@
-// The install without its window: connect, probe (and upgrade), validate,
-// execute the 64 statements each in its own committed transaction, disconnect.
+// The install without its window: connect, reserve the fee tables, probe (and
+// upgrade), validate, read back, execute the 64 statements in one transaction,
+// commit, read back, disconnect.
 //   install_bench <client library path or -> <server or -> <database> [password]
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"

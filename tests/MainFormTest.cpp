@@ -16,6 +16,7 @@
 #include "OtherBitness.h"
 #endif
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -182,18 +183,32 @@ TEST(MainForm, ARefusedCheckLeavesTheWindowAsItWas)
 
 TEST(MainForm, AnInstallFailureIsShownAndEndsTheProgram)
 {
-    Window w("[Connection]\nServerName=127.0.0.1/1\nDatabase=/nowhere.fdb\n"); // a port nobody listens on
-    w.showActive();
-    w.form->mdPassword->setText(QStringLiteral("pw"));
-    w.form->Button1->click();
-    ASSERT_EQ(w.boxes.shown.size(), 1);
-    EXPECT_TRUE(w.boxes.shown[0].startsWith(QStringLiteral("warning: Updating could not be completed for this reason:\r"
-                                                           "[FireDAC][Phys][FB]")))
-        << w.boxes.shown[0].toStdString();
-    const QString sqlDir = w.folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator();
-    EXPECT_TRUE(w.boxes.shown[0].endsWith(QStringLiteral("\rUse the %1 script in %2 to update in Tarlow!").arg(Edition::scriptCopy, sqlDir)));
-    EXPECT_FALSE(w.form->isVisible());
-    EXPECT_EQ(w.form->Button1->text(), QStringLiteral("Install Update"));
+    // The box points to the script copy only when this start wrote it: an
+    // older copy in a folder it could not write is not this schedule's.
+    for (const bool copyWritten : {true, false}) {
+        SCOPED_TRACE(copyWritten ? "the copy written" : "the SQL folder missing");
+        Window w("[Connection]\nServerName=127.0.0.1/1\nDatabase=/nowhere.fdb\n", // a port nobody listens on
+                 [copyWritten](const TempFolder& folder) {
+                     if (!copyWritten)
+                         QDir(folder.path() + QStringLiteral("Reports")).removeRecursively();
+                 });
+        w.boxes.shown.clear(); // the start-up's own box, when the copy failed
+        w.showActive();
+        w.form->mdPassword->setText(QStringLiteral("pw"));
+        w.form->Button1->click();
+        ASSERT_EQ(w.boxes.shown.size(), 1);
+        EXPECT_TRUE(w.boxes.shown[0].startsWith(QStringLiteral("warning: Updating could not be completed for this "
+                                                               "reason:\r[FireDAC][Phys][FB]")))
+            << w.boxes.shown[0].toStdString();
+        const QString sqlDir = w.folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator();
+        const QString byHand = QStringLiteral("\rUse the %1 script in %2 to update in Tarlow!").arg(Edition::scriptCopy, sqlDir);
+        EXPECT_EQ(w.boxes.shown[0].endsWith(QStringLiteral("\rNothing in the fee tables was changed.") + byHand), copyWritten)
+            << w.boxes.shown[0].toStdString();
+        EXPECT_EQ(w.boxes.shown[0].endsWith(QStringLiteral("\rNothing in the fee tables was changed.")), !copyWritten)
+            << w.boxes.shown[0].toStdString();
+        EXPECT_FALSE(w.form->isVisible());
+        EXPECT_EQ(w.form->Button1->text(), QStringLiteral("Install Update"));
+    }
 }
 
 TEST(MainForm, ClicksMadeWhileInstallingAreDroppedSoFinishIsSeenFirst)
