@@ -275,6 +275,9 @@ TEST_P(Install, AnotherTransactionWorkingInTheFeeTablesStopsItBeforeAnythingChan
 
 TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)
 {
+    qsizetype longestTierDescription = 0;
+    for (const ScheduleRow& tier : rowsOf("TIERS"))
+        longestTierDescription = std::max(longestTierDescription, tier["DESCRIPTION"].size());
     const struct {
         const char* what;
         QString sql;
@@ -282,8 +285,9 @@ TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)
         {"a column of the practice's own that must be filled",
          QStringLiteral("ALTER TABLE TIERS ADD REGION VARCHAR(10) DEFAULT 'ALL' NOT NULL;\n"
                         "ALTER TABLE TIERS ALTER REGION DROP DEFAULT;")},
-        {"descriptions shorter than the schedule's",
-         QStringLiteral("ALTER TABLE TIERS DROP DESCRIPTION;\nALTER TABLE TIERS ADD DESCRIPTION VARCHAR(30);")},
+        {"descriptions shorter than the schedule's longest",
+         QStringLiteral("ALTER TABLE TIERS DROP DESCRIPTION;\nALTER TABLE TIERS ADD DESCRIPTION VARCHAR(%1);")
+             .arg(longestTierDescription - 1)},
         {"a column the script writes, dropped", QStringLiteral("ALTER TABLE HSP_FEES DROP FEE_TAX;")},
         {"an item refused by a trigger",
          QStringLiteral("SET TERM ^;\nCREATE EXCEPTION NOT_HERE 'not here'^\nCREATE TRIGGER REFUSE_LAST FOR ITEMS BEFORE "
