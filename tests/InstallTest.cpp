@@ -275,9 +275,9 @@ TEST_P(Install, AnotherTransactionWorkingInTheFeeTablesStopsItBeforeAnythingChan
 
 TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)
 {
-    qsizetype longestTierDescription = 0;
+    int longestTierDescription = 0;
     for (const ScheduleRow& tier : rowsOf("TIERS"))
-        longestTierDescription = std::max(longestTierDescription, tier["DESCRIPTION"].size());
+        longestTierDescription = std::max(longestTierDescription, int(tier["DESCRIPTION"].size()));
     const struct {
         const char* what;
         QString sql;

@@ -109,8 +109,8 @@ if [ -n "${TALLOWMARK_TEST_SERVER:-}" ]; then
     timeout 30 xdotool windowfocus --sync "$box" || fail "the warning box did not take the focus"
     keys Return
     finish
-    [ "$(active_rows "$attach" "$TALLOWMARK_TEST_PASSWORD")" = " $EDITION_rows_ITEMS 0 $EDITION_rows_HSP_FEES " ] ||
-        fail "server: unexpected rows"
+    # Not installed, so nothing of the schedule is there.
+    [ "$(active_rows "$attach" "$TALLOWMARK_TEST_PASSWORD")" = " 0 0 0 " ] || fail "server: unexpected rows"
     log="$server_folder/Tables/$EDITION_errorLog"
     [ -f "$log" ] || fail "server: no error log"
     [ "$(grep -c '^-\{100\}' "$log")" = "$EDITION_rows_TIERS" ] || fail "server: the log does not hold every failed TIERS insert"
