@@ -26,6 +26,7 @@ FbClientApi resolveAll(const SharedLibrary& library)
     resolve(library, api.detachDatabase, "isc_detach_database");
     resolve(library, api.startTransaction, "isc_start_transaction");
     resolve(library, api.commitTransaction, "isc_commit_transaction");
+    resolve(library, api.commitRetaining, "isc_commit_retaining");
     resolve(library, api.rollbackTransaction, "isc_rollback_transaction");
     resolve(library, api.transactionInfo, "isc_transaction_info");
     resolve(library, api.executeImmediate, "isc_dsql_execute_immediate");

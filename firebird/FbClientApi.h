@@ -13,6 +13,7 @@ struct FbClientApi {
     decltype(&isc_detach_database) detachDatabase;
     decltype(&isc_start_transaction) startTransaction;
     decltype(&isc_commit_transaction) commitTransaction;
+    decltype(&isc_commit_retaining) commitRetaining;
     decltype(&isc_rollback_transaction) rollbackTransaction;
     decltype(&isc_transaction_info) transactionInfo;
     decltype(&isc_dsql_execute_immediate) executeImmediate;

@@ -12,9 +12,12 @@ void FbTransaction::start(const QByteArray& parameters)
     m_handle = handle;
 }
 
-void FbTransaction::startReserving(const QStringList& tables)
+void FbTransaction::startReserving(const QStringList& tables, int lockWaitSeconds)
 {
-    QByteArray parameters = m_parameters;
+    QByteArray parameters;
+    for (const char item : {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait})
+        parameters.append(item);
+    parameters.append(char(isc_tpb_lock_timeout)).append(char(1)).append(char(lockWaitSeconds));
     for (const QString& table : tables) {
         const QByteArray name = table.toLocal8Bit();
         parameters.append(char(isc_tpb_lock_write));
@@ -32,6 +35,14 @@ void FbTransaction::commit()
     api.commitTransaction(status, &m_handle);
     checkStatus(api, status);
     m_handle = 0;
+}
+
+void FbTransaction::commitRetaining()
+{
+    const FbClientApi& api = m_connection.api();
+    ISC_STATUS_ARRAY status;
+    api.commitRetaining(status, &m_handle);
+    checkStatus(api, status);
 }
 
 void FbTransaction::rollback() noexcept

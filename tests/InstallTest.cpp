@@ -215,43 +215,82 @@ TEST_P(Install, FailedStatementsAreLoggedExactlyAndCarryTheirCodes)
     EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), scheduleRowCount("ITEMS") + 3);
 }
 
-TEST_P(Install, AnotherTransactionWorkingInTheFeeTablesStopsItBeforeAnythingChanges)
+// The fee tables' refusal when this test program's other attachment holds
+// them: it names where that runs, then gives the engine's words.
+void expectHeldByThisProgram(const InstallOutcome& outcome, const PracticeDb& db)
 {
-    // Uncommitted changes by the practice program at the front desk, or a table
-    // it holds for itself: the install cannot keep the tables to itself.
+    ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Failed) << shape(outcome);
+#ifdef _WIN32 // the bridge's Linux client names the Wine loader
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral(" as database user SYSDBA.\r"))) << outcome.reason.toStdString();
+#else
+    const QString head = InstallTexts::feeTablesHeld(
+        InstallTexts::holdersAt({InstallTexts::whereItRuns(thisProgramsPlace(db))}), QString());
+    EXPECT_TRUE(outcome.reason.startsWith(head)) << outcome.reason.toStdString();
+#endif
+    EXPECT_TRUE(outcome.reason.mid(outcome.reason.lastIndexOf(u'\r') + 1).startsWith(QStringLiteral("[FireDAC][Phys][FB]lock")))
+        << outcome.reason.toStdString();
+}
+
+TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChangesAndIsNamed)
+{
+    // The practice program at the front desk, its transaction still open: it
+    // saved an edit but kept its transaction, read the fees with table
+    // stability, has a change not yet saved, undid one, or holds a table for itself.
+    using Isolation = OtherProgram::Isolation;
     const struct {
         const char* what;
+        Isolation isolation;
         QByteArray reserved;
-        QString sql;
+        QStringList sql;
     } cases[] = {
-        {"a changed row", {}, QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'")},
-        {"an added row of an older schedule", {},
-         QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, TIER_AMOUNT, IS_ACTIVE) VALUES ('2025-07-01', 'C9', 1, 'T')")},
-        {"a table held for itself", "HSP_FEES", {}},
+        {"an edit committed with COMMIT RETAIN", Isolation::Snapshot, {},
+         {QStringLiteral("UPDATE HSP_FEES SET FEE_AMOUNT = 31 WHERE FEE = 'FEE'"), QStringLiteral("COMMIT RETAIN")}},
+        {"table stability that only read ITEMS", Isolation::TableStability, {},
+         {QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN SELECT COUNT(*) FROM ITEMS INTO N; END")}},
+        {"a changed row", Isolation::Snapshot, {}, {QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'")}},
+        {"an added row of an older schedule", Isolation::Snapshot, {},
+         {QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, TIER_AMOUNT, IS_ACTIVE) VALUES ('2025-07-01', 'C9', 1, 'T')")}},
+        {"a write undone by a savepoint", Isolation::Snapshot, {},
+         {QStringLiteral("SAVEPOINT EDIT"), QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 1"),
+          QStringLiteral("ROLLBACK TO SAVEPOINT EDIT")}},
+        {"a table held for itself", Isolation::Snapshot, "HSP_FEES", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
-        const QStringList before = practice.db.dump(QStringLiteral("ITEMS")) + practice.db.dump(QStringLiteral("TIERS"))
-                                   + practice.db.dump(QStringLiteral("HSP_FEES"));
         InstallOutcome outcome;
+        QStringList before;
         {
-            OtherProgram other(practice.db, c.reserved);
-            if (!c.sql.isEmpty())
-                other.execute(c.sql);
+            OtherProgram other(practice.db, c.reserved, c.isolation);
+            for (const QString& sql : c.sql)
+                other.execute(sql);
+            before = practice.db.dump(QStringLiteral("ITEMS")) + practice.db.dump(QStringLiteral("TIERS"))
+                     + practice.db.dump(QStringLiteral("HSP_FEES"));
             outcome = practice.run();
         }
-        EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Failed) << shape(outcome);
-        const QString engineText = outcome.reason.mid(InstallTexts::feeTablesInUse(QString()).size());
-        EXPECT_EQ(outcome.reason, InstallTexts::feeTablesInUse(engineText));
-        EXPECT_TRUE(engineText.startsWith(QStringLiteral("[FireDAC][Phys][FB]lock conflict"))) << outcome.reason.toStdString();
+        expectHeldByThisProgram(outcome, practice.db);
         EXPECT_TRUE(practice.events.events.isEmpty());
         practice.install.reset(); // the window closed: its connection with it
-        // Nothing changed.
+        // Nothing changed but what the other program committed.
         EXPECT_EQ(practice.db.dump(QStringLiteral("ITEMS")) + practice.db.dump(QStringLiteral("TIERS"))
                       + practice.db.dump(QStringLiteral("HSP_FEES")),
                   before);
     }
+}
+
+TEST_P(Install, AShortEditThatEndsWhileItWaitsLetsItGoOn)
+{
+    Practice practice(GetParam());
+    OtherProgram other(practice.db);
+    other.execute(QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'saving' WHERE ITEM = '600'"));
+    std::thread saving([&] {
+        QThread::msleep(1500);
+        other.commit();
+    });
+    const InstallOutcome outcome = practice.run();
+    saving.join();
+    EXPECT_NE(outcome.kind, InstallOutcome::Kind::Failed) << shape(outcome);
+    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
 }
 
 TEST_P(Install, WhileItRunsOthersReadTheFeeTablesButCannotChangeThem)

@@ -1,6 +1,7 @@
 #include "FeeScheduleInstall.h"
 
 #include "FeeScheduleScript.h"
+#include "FeeTablesReservation.h"
 #include "InstallTexts.h"
 #include "db/ConnectionSettings.h"
 #include "db/InstallerCopies.h"
@@ -110,20 +111,15 @@ void FeeScheduleInstall::readBack(InstallOutcome& outcome)
 // only when it can keep the three tables to itself, on every engine version.
 void FeeScheduleInstall::reserveFeeTables()
 {
-    try {
-        FDTransaction.startReserving(FeeSchedule::scheduleTableNames());
-    } catch (const Failure& failure) {
-        if (failure.errorCode() != isc_lock_conflict && failure.errorCode() != isc_deadlock)
-            throw;
-        throw Failure(InstallTexts::feeTablesInUse(failure.message()), failure.errorCode(), failure.sqlCode());
-    }
+    ::reserveFeeTables(Connection);
 }
 
 void FeeScheduleInstall::probeAndUpgrade()
 {
     // The probe query goes whether the probe succeeds or not: it is never needed again.
     const std::unique_ptr<FbQuery> probe = std::move(Qry);
-    PracticeDatabase::ensureNonFollowUpColumn(Connection, *probe);
+    if (PracticeDatabase::ensureNonFollowUpColumn(Connection, *probe))
+        FDTransaction.commitRetaining();
 }
 
 // Statements that succeeded stay, so a run that stopped partway, or whose log
