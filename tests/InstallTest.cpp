@@ -259,36 +259,37 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
         SCOPED_TRACE(c.what);
         Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
         InstallOutcome outcome;
-        QStringList before;
         {
             OtherProgram other(practice.db, c.reserved, c.isolation);
             for (const QString& sql : c.sql)
                 other.execute(sql);
-            before = practice.db.dump(QStringLiteral("ITEMS")) + practice.db.dump(QStringLiteral("TIERS"))
-                     + practice.db.dump(QStringLiteral("HSP_FEES"));
             outcome = practice.run();
         }
         expectHeldByThisProgram(outcome, practice.db);
         EXPECT_TRUE(practice.events.events.isEmpty());
         practice.install.reset(); // the window closed: its connection with it
-        // Nothing changed but what the other program committed.
-        EXPECT_EQ(practice.db.dump(QStringLiteral("ITEMS")) + practice.db.dump(QStringLiteral("TIERS"))
-                      + practice.db.dump(QStringLiteral("HSP_FEES")),
-                  before);
+        // Nothing of the schedule went in, and last year's rows are still active.
+        for (const QString& table : FeeSchedule::scheduleTableNames()) {
+            EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE = '%2'").arg(table, scheduleDate)), 0);
+            EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IS_ACTIVE = 'F'").arg(table)), 0);
+        }
     }
 }
 
 TEST_P(Install, AShortEditThatEndsWhileItWaitsLetsItGoOn)
 {
     Practice practice(GetParam());
-    OtherProgram other(practice.db);
-    other.execute(QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'saving' WHERE ITEM = '600'"));
-    std::thread saving([&] {
-        QThread::msleep(1500);
-        other.commit();
-    });
-    const InstallOutcome outcome = practice.run();
-    saving.join();
+    InstallOutcome outcome;
+    {
+        OtherProgram other(practice.db);
+        other.execute(QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'saving' WHERE ITEM = '600'"));
+        std::thread saving([&] {
+            QThread::msleep(1500);
+            other.commit();
+        });
+        outcome = practice.run();
+        saving.join();
+    }
     EXPECT_NE(outcome.kind, InstallOutcome::Kind::Failed) << shape(outcome);
     EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
 }

@@ -17,12 +17,13 @@ namespace {
 // keeps it all day), which no longer wait would end.
 constexpr int shortEditSeconds = 5;
 
-// Other attachments with a transaction that can hold a table: one that may
-// have written, or one of table stability (which holds what it read), still
-// open. A read-only transaction of another isolation holds nothing.
+// Other attachments with an open transaction (every one the server lists, idle
+// or running a statement) that can hold a table: one that may have written, or
+// one of table stability, which holds what it read. A read-only transaction of
+// another isolation holds nothing.
 const QString holdingAttachments = QStringLiteral(
     "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$ATTACHMENT_ID IN (SELECT MON$ATTACHMENT_ID FROM "
-    "MON$TRANSACTIONS WHERE MON$STATE = 1 AND (MON$READ_ONLY = 0 OR MON$ISOLATION_MODE = 0))");
+    "MON$TRANSACTIONS WHERE MON$READ_ONLY = 0 OR MON$ISOLATION_MODE = 0)");
 
 QString holders(FbConnection& connection)
 {
