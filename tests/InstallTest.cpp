@@ -13,6 +13,7 @@
 #include "update/FeeScheduleInstall.h"
 #include "update/FeeScheduleScript.h"
 #include "update/InstallTexts.h"
+#include "update/ScheduleReadBack.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -70,7 +71,12 @@ struct RecordingEvents : ScriptRunEvents {
 // A practice: the program folder with Firebird.ini beside the database, and an
 // install of the program that is ready to run there.
 struct Practice {
-    explicit Practice(Engine engine, const QString& extraSql = QString()) : db(engine, extraSql) { layOut(); }
+    explicit Practice(Engine engine, const QString& extraSql = QString(),
+                      PracticeDb::Dialect dialect = PracticeDb::Dialect::Three)
+        : db(engine, extraSql, PracticeDb::Rows::LastYear, dialect)
+    {
+        layOut();
+    }
     Practice(const TestServer& server, const QString& extraSql) : db(server, extraSql) { layOut(); }
 
     void layOut()
@@ -135,6 +141,22 @@ std::string completeRun(InstallOutcome::Kind kind, int failed)
     o.statements = o.finished = FeeSchedule::statementCount();
     o.failed = failed;
     return shape(o);
+}
+
+// The read-back as a practice's connection would make it now.
+std::vector<ScheduleDifference> readBackNow(const PracticeDb& db)
+{
+    DataComponents data(db);
+    data.connection.setConnected(true);
+    return readBackSchedule(data.connection);
+}
+
+std::string texts(const std::vector<ScheduleDifference>& differences)
+{
+    QStringList lines;
+    for (const ScheduleDifference& d : differences)
+        lines << d.text();
+    return lines.join(u'\n').toStdString();
 }
 
 using Install = EngineTest;
@@ -340,17 +362,74 @@ TEST_P(Install, WhatTheDatabaseHoldsOtherwiseIsReadBackToldAndLogged)
                             QStringLiteral("%1.%2").arg(kept / 100).arg(kept % 100, 2, 10, QChar(u'0'))});
     }
     ASSERT_FALSE(expected.empty()) << "the schedule has no rate of more than two decimals";
-    const auto texts = [](const std::vector<ScheduleDifference>& differences) {
-        QStringList lines;
-        for (const ScheduleDifference& d : differences)
-            lines << d.text();
-        return lines.join(u'\n').toStdString();
-    };
     EXPECT_EQ(texts(outcome.differences), texts(expected));
     QFile log(practice.logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().startsWith(separator.toLatin1() + "\r\nDifference from the schedule:\r\r"
                                          + expected[0].text().toLatin1() + "\r\n"));
+}
+
+TEST_P(Install, ADialectOneDatabaseInstallsReadsBackCleanAndLogsNothing)
+{
+    // Its DATE columns are timestamps and its NUMERIC(15, x) columns doubles;
+    // the claim, the reservation and every statement run there as on dialect 3.
+    Practice practice(GetParam(), QString(), PracticeDb::Dialect::One);
+    ASSERT_EQ(practice.db.count(QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")), 1);
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+    EXPECT_FALSE(QFile::exists(practice.logPath()));
+    EXPECT_EQ(texts(readBackNow(practice.db)), "");
+    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
+}
+
+TEST_P(Install, TheReadBackComparesValuesOfAnyLengthAndTellsAMissingColumn)
+{
+    const QString stars(130, u'*');
+    std::vector<ScheduleDifference> lengthened;
+    for (const ScheduleRow& item : rowsOf("ITEMS")) {
+        const QString description = item["DESCRIPTION"];
+        lengthened.push_back({QStringLiteral("ITEMS"), item["ITEM"], QStringLiteral("DESCRIPTION"), description,
+                              description + u' ' + stars});
+    }
+    const struct {
+        const char* what;
+        QString beforeInstall;
+        QString afterInstall;
+        std::vector<ScheduleDifference> differences;
+    } cases[] = {
+        {"a trigger that makes every description longer than 120 characters",
+         QStringLiteral("ALTER TABLE ITEMS ALTER DESCRIPTION TYPE VARCHAR(300);\nSET TERM ^;\nCREATE TRIGGER LONGER FOR "
+                        "ITEMS BEFORE INSERT AS BEGIN NEW.DESCRIPTION = NEW.DESCRIPTION || ' ' || LPAD('', 130, '*'); "
+                        "END^\nSET TERM ;^"),
+         {},
+         lengthened},
+        {"a column the script writes dropped", {}, QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"),
+         {{QStringLiteral("TIERS"), {}, QStringLiteral("TIER_TAX"), QStringLiteral("present"), QStringLiteral("missing")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Practice practice(GetParam(), c.beforeInstall);
+        practice.run();
+        practice.install.reset();
+        if (!c.afterInstall.isEmpty())
+            practice.db.isql(c.afterInstall + QStringLiteral("\nCOMMIT;"));
+        EXPECT_EQ(texts(readBackNow(practice.db)), texts(c.differences));
+    }
+}
+
+TEST_P(Install, AReadBackThatCannotReadTheTablesThrowsTheReason)
+{
+    Practice practice(GetParam());
+    practice.run();
+    practice.install.reset();
+    practice.db.isql(QStringLiteral("ALTER TABLE ITEMS DROP DESCRIPTION;\nALTER TABLE ITEMS ADD DESCRIPTION BLOB SUB_TYPE TEXT;\n"
+                                    "COMMIT;\nUPDATE ITEMS SET DESCRIPTION = 'kept in a blob';"));
+    try {
+        readBackNow(practice.db);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("[FireDAC][Phys][FB]The query gave a value of a type it cannot read "
+                                                    "(SQL type %1) in the field DESCRIPTION").arg(SQL_BLOB));
+    }
 }
 
 TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)
