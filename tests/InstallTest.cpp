@@ -15,6 +15,7 @@
 #include "update/InstallTexts.h"
 #include "update/ScheduleReadBack.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -627,16 +628,19 @@ TEST(InstallOnServer, AServerKilledMidwayIsAPartialInstallWhoseCountMatchesTheDa
 
 #ifndef _WIN32 // starts a Linux program of its own, which Wine cannot give the tests
 // A program that has nothing to do with installing but the name: a copy of
-// isql-fb, attached while its input stays open.
+// isql-fb, attached while its input stays open, after it ran `sql`. The name
+// may be a path of folders below the test's own.
 class IdleProgramNamed {
 public:
-    IdleProgramNamed(const PracticeDb& db, const QString& fileName) : m_file(m_folder.path() + fileName)
+    IdleProgramNamed(const PracticeDb& db, const QString& fileName, const QByteArray& sql = {})
+        : m_file(m_folder.path() + fileName)
     {
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
         QFile::copy(machineIsql(), m_file); // a program that runs from any folder
         QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ExeOwner);
         m_isql.start(m_file, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
                               QStringLiteral("-password"), db.password(), db.hostAttachString()});
-        m_isql.write("SELECT 'attached' FROM RDB$DATABASE;\n");
+        m_isql.write(sql + "SELECT 'attached' FROM RDB$DATABASE;\n");
         while (!m_isql.readAllStandardOutput().contains("attached") && m_isql.waitForReadyRead(10000)) {
         }
     }
@@ -658,6 +662,51 @@ TEST(InstallOnServer, AnIdleProgramUnderTheProgramsNameHoldsNoInstallBack)
     Practice practice(Engine::Server);
     const IdleProgramNamed idle(practice.db, programName);
     EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+}
+
+TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIsNamedWhereTheServerCanTell)
+{
+    SKIP_UNLESS_TEST_SERVER();
+    const struct {
+        const char* what;
+        QString fileName;
+    } cases[] = {
+        {"a path of more than 255 characters",
+         QString(90, u'd') + u'/' + QString(90, u'e') + u'/' + QString(60, u'f') + QStringLiteral("/front desk")},
+        {"characters beyond ASCII", QStringLiteral("Réception – Zürich ✓")},
+    };
+    const QByteArray markInstalling = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', '%1', '%2') FROM RDB$DATABASE;\n")
+                                          .arg(InstallMark::name, InstallMark::installing)
+                                          .toUtf8();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Practice practice(Engine::Server);
+        {
+            // The program holds the claim, as a copy installing would.
+            const IdleProgramNamed holder(practice.db, c.fileName, markInstalling);
+            DataComponents copy(practice.db);
+            copy.connection.setConnected(true);
+            InstallMark claimer(copy.connection);
+            bool monitoringReadable = true;
+            try {
+                installMarks(copy.connection, InstallMark::installing);
+            } catch (const Failure& failure) {
+                // Firebird 3 cannot read its monitoring tables at all while such a path is attached.
+                EXPECT_TRUE(failure.message().contains(QStringLiteral("string right truncation"))) << failure.message().toStdString();
+                monitoringReadable = false;
+            }
+            if (monitoringReadable) {
+                EXPECT_FALSE(claimer.claim());
+                // A server may cut a path longer than its monitoring tables hold.
+                const QString named = claimer.otherCopy().program;
+                EXPECT_TRUE(named.endsWith(c.fileName.right(10)) || named.size() == 255) << named.toStdString();
+            } else {
+                EXPECT_TRUE(claimer.claim()); // no copy can see another: the reservation keeps a second one out
+            }
+        }
+        const IdleProgramNamed idle(practice.db, c.fileName);
+        EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
+    }
 }
 #endif
 
