@@ -641,8 +641,10 @@ public:
         m_isql.start(m_file, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
                               QStringLiteral("-password"), db.password(), db.hostAttachString()});
         m_isql.write(sql + "SELECT 'attached' FROM RDB$DATABASE;\n");
-        while (!m_isql.readAllStandardOutput().contains("attached") && m_isql.waitForReadyRead(10000)) {
+        QByteArray output;
+        while (!(output += m_isql.readAllStandardOutput()).contains("attached") && m_isql.waitForReadyRead(10000)) {
         }
+        m_attached = output.contains("attached");
     }
     ~IdleProgramNamed()
     {
@@ -650,10 +652,14 @@ public:
         m_isql.waitForFinished(10000);
     }
 
+    // Firebird 2.5 refuses an attachment whose program path is longer than 255 bytes.
+    bool attached() const { return m_attached; }
+
 private:
     TempFolder m_folder;
     QString m_file;
     QProcess m_isql;
+    bool m_attached = false;
 };
 
 TEST(InstallOnServer, AnIdleProgramUnderTheProgramsNameHoldsNoInstallBack)
@@ -684,6 +690,8 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
         {
             // The program holds the claim, as a copy installing would.
             const IdleProgramNamed holder(practice.db, c.fileName, markInstalling);
+            if (!holder.attached())
+                continue; // the server refused it: nothing to name, nothing held back
             DataComponents copy(practice.db);
             copy.connection.setConnected(true);
             InstallMark claimer(copy.connection);
@@ -707,6 +715,22 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
         const IdleProgramNamed idle(practice.db, c.fileName);
         EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Complete, 0));
     }
+}
+
+TEST(InstallOnServer, ThisProgramRunFromAPathOfMoreThan255CharactersInstalls)
+{
+    SKIP_UNLESS_TEST_SERVER();
+    // A copy of this test program, deep in folders, runs an install test.
+    const TempFolder folder;
+    const QString program = folder.path() + QString(90, u'd') + u'/' + QString(90, u'e') + u'/' + QString(60, u'f')
+                            + QStringLiteral("/tallowmark_tests");
+    QDir().mkpath(QFileInfo(program).absolutePath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), program));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+    const HostRun run = runHostProgram(
+        program, {QStringLiteral("--gtest_filter=Engines/Install.AllStatementsSucceedQuietlyAndLeaveAnOldLogAlone/Server")});
+    EXPECT_EQ(run.exitCode, 0) << (run.output + run.errors).toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << run.output.toStdString();
 }
 #endif
 
