@@ -244,6 +244,7 @@ void expectHeldByThisProgram(const InstallOutcome& outcome, const PracticeDb& db
 {
     ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Failed) << shape(outcome);
 #ifdef _WIN32 // the bridge's Linux client names the Wine loader
+    Q_UNUSED(db);
     EXPECT_TRUE(outcome.reason.contains(QStringLiteral(" as database user SYSDBA.\r"))) << outcome.reason.toStdString();
 #else
     const QString head = InstallTexts::feeTablesHeld(
