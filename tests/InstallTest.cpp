@@ -215,12 +215,19 @@ TEST_P(Install, FailedStatementsAreLoggedExactlyAndCarryTheirCodes)
     const QString feeEntry = separator + QStringLiteral(
         "\r\nError in statement:\r\r[FireDAC][Phys][FB]Operation violates CHECK constraint FEE_LIMIT on view or "
         "table HSP_FEES\r\nAt trigger 'CHECK_\\d+'\r\n");
-    const QRegularExpression logForm(QStringLiteral("^(%1){%3}(%2){%4}$")
+    // The read-back's differences follow, the dropped column first among them.
+    const QString droppedColumn = separator + QStringLiteral("\r\nDifference from the schedule:\r\r")
+                                  + ScheduleDifference{QStringLiteral("TIERS"), {}, QStringLiteral("TIER_TAX"), {}, {}}.text()
+                                  + QStringLiteral("\r\n");
+    const QRegularExpression logForm(QStringLiteral("^(%1){%3}(%2){%4}%5(%6[^\r]*\r\n)*$")
                                          .arg(QRegularExpression::escape(tierEntry),
                                               QRegularExpression::escape(feeEntry).replace(QStringLiteral("\\\\d\\+"),
                                                                                            QStringLiteral("\\d+")))
                                          .arg(tiers)
-                                         .arg(failed - tiers));
+                                         .arg(failed - tiers)
+                                         .arg(QRegularExpression::escape(droppedColumn),
+                                              QRegularExpression::escape(separator + QStringLiteral(
+                                                  "\r\nDifference from the schedule:\r\r"))));
     const QByteArray log = TempFolder::read(practice.logPath());
     EXPECT_TRUE(logForm.match(QString::fromLatin1(log)).hasMatch()) << log.toStdString();
 
