@@ -273,6 +273,7 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
         Isolation isolation;
         QByteArray reserved;
         QStringList sql;
+        PracticeDb::Dialect dialect = PracticeDb::Dialect::Three;
     } cases[] = {
         {"an edit committed with COMMIT RETAIN", Isolation::Snapshot, {},
          {QStringLiteral("UPDATE HSP_FEES SET FEE_AMOUNT = 31 WHERE FEE = 'FEE'"), QStringLiteral("COMMIT RETAIN")}},
@@ -285,10 +286,13 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
          {QStringLiteral("SAVEPOINT EDIT"), QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 1"),
           QStringLiteral("ROLLBACK TO SAVEPOINT EDIT")}},
         {"a table held for itself", Isolation::Snapshot, "HSP_FEES", {}},
+        {"an edit committed with COMMIT RETAIN, in a dialect 1 database", Isolation::Snapshot, {},
+         {QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 1 WHERE TIER = 'C1'"), QStringLiteral("COMMIT RETAIN")},
+         PracticeDb::Dialect::One},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
+        Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';', c.dialect);
         InstallOutcome outcome;
         {
             OtherProgram other(practice.db, c.reserved, c.isolation);
