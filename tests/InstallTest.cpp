@@ -722,6 +722,13 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
                 EXPECT_TRUE(named.endsWith(c.fileName.right(10)) || named.size() == 255) << named.toStdString();
             } else {
                 EXPECT_TRUE(claimer.claim()); // no copy can see another: the reservation keeps a second one out
+                // Nor can a refused reservation say who holds the tables; it says why.
+                const OtherProgram other(practice.db, "ITEMS");
+                const InstallOutcome refused = practice.run();
+                EXPECT_TRUE(refused.reason.contains(InstallTexts::holdersUnreadable(
+                    QStringLiteral("[FireDAC][Phys][FB]arithmetic exception, numeric overflow, or string truncation"))))
+                    << refused.reason.toStdString();
+                practice.restart();
             }
         }
         const IdleProgramNamed idle(practice.db, c.fileName);
