@@ -14,6 +14,7 @@
 #include "controls/uNoFocusMemo.h"
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
+#include "platform/SystemTextFile.h"
 #include "update/FeeScheduleScript.h"
 
 #include <QApplication>
@@ -175,6 +176,9 @@ void TMainForm::FormCreate()
     }
     FSQLDir = settings.sqlDir;
     FTableDir = settings.tableDir;
+    // Ours to clean: what a copy killed while writing these files left beside them.
+    removeLeftoverTemporaryFiles(FeeSchedule::scriptCopyPath(FSQLDir));
+    removeLeftoverTemporaryFiles(ErrorLog::pathIn(FTableDir));
     FeeSchedule::writeScriptCopy(FSQLDir, m_install.Script.text());
     m_scriptCopyWritten = true;
 }

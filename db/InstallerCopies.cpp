@@ -2,10 +2,11 @@
 
 #include "firebird/FbConnection.h"
 #include "firebird/FbQuery.h"
+#include "platform/Failure.h"
 
 #include <QDeadlineTimer>
-#include <QRegularExpression>
 #include <QThread>
+#include <iberror.h>
 
 namespace {
 QString quoted(const QString& text)
@@ -21,20 +22,13 @@ QString setMark(const QString& value)
 // One round trip: mark this attachment as claiming, count the other marks, and
 // when there are none, go on as the installing copy at once. Marking comes
 // before looking, so of two copies claiming together at least one sees the other.
-// When there are others, the same statement says where the one that holds the
-// database runs: the installing copy, else the oldest claiming. The client's
-// host name and user on its computer came with Firebird 3, so the block reads
-// them through a statement it puts together only where the engine has them.
+// It declares no type that a dialect 1 database refuses (BIGINT).
 QString claimStatement()
 {
-    const QString text = QStringLiteral("VARCHAR(255) CHARACTER SET UTF8");
     return QStringLiteral(
-               "EXECUTE BLOCK RETURNS (INSTALLING INTEGER, OLDER_CLAIMING INTEGER, NEWER_CLAIMING INTEGER, "
-               "OTHER_USER %6, OTHER_ADDRESS %6, OTHER_PROCESS %6, OTHER_PID INTEGER, OTHER_HOST %6, OTHER_OS_USER %6) "
+               "EXECUTE BLOCK RETURNS (INSTALLING INTEGER, OLDER_CLAIMING INTEGER, NEWER_CLAIMING INTEGER) "
                "AS "
                "DECLARE MARKED INTEGER; "
-               "DECLARE OTHER BIGINT; "
-               "DECLARE HOST_COLUMNS VARCHAR(100); "
                "BEGIN "
                "MARKED = %1; "
                "SELECT COUNT(CASE WHEN MON$VARIABLE_VALUE = %3 THEN 1 END), "
@@ -44,40 +38,28 @@ QString claimStatement()
                "WHERE MON$VARIABLE_NAME = %5 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
                "INTO INSTALLING, OLDER_CLAIMING, NEWER_CLAIMING; "
                "IF (INSTALLING + OLDER_CLAIMING + NEWER_CLAIMING = 0) THEN MARKED = %2; "
-               "ELSE BEGIN "
-               "SELECT FIRST 1 MON$ATTACHMENT_ID FROM MON$CONTEXT_VARIABLES "
-               "WHERE MON$VARIABLE_NAME = %5 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-               "ORDER BY IIF(MON$VARIABLE_VALUE = %3, 0, 1), MON$ATTACHMENT_ID "
-               "INTO OTHER; "
-               "HOST_COLUMNS = 'CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1))'; "
-               "IF (EXISTS (SELECT * FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MON$ATTACHMENTS' "
-               "AND RDB$FIELD_NAME = 'MON$REMOTE_HOST')) THEN HOST_COLUMNS = 'MON$REMOTE_HOST, MON$REMOTE_OS_USER'; "
-               "EXECUTE STATEMENT 'SELECT TRIM(MON$USER), MON$REMOTE_ADDRESS, MON$REMOTE_PROCESS, MON$REMOTE_PID, ' "
-               "|| HOST_COLUMNS || ' FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ' || OTHER "
-               "INTO OTHER_USER, OTHER_ADDRESS, OTHER_PROCESS, OTHER_PID, OTHER_HOST, OTHER_OS_USER; "
-               "OTHER_PID = COALESCE(OTHER_PID, 0); "
-               "END "
                "SUSPEND; "
                "END")
         .arg(setMark(quoted(InstallMark::claiming)), setMark(quoted(InstallMark::installing)),
-             quoted(InstallMark::installing), quoted(InstallMark::claiming), quoted(InstallMark::name), text);
+             quoted(InstallMark::installing), quoted(InstallMark::claiming), quoted(InstallMark::name));
 }
 
-CopyPlace otherCopyIn(const FbQuery& claim)
+// The copy that holds the database: the installing one, else the oldest claiming.
+CopyPlace holderOfTheClaim(FbConnection& connection)
 {
-    const auto text = [&claim](const char* field) {
-        return claim.textField(QString::fromLatin1(field)).value_or(QString());
-    };
-    // From Firebird 3 on the address ends in the client's port, which changes with every connection.
-    static const QRegularExpression port(QStringLiteral("/[0-9]+$"));
-    CopyPlace place;
-    place.computer = text("OTHER_HOST");
-    place.address = text("OTHER_ADDRESS").remove(port);
-    place.program = text("OTHER_PROCESS");
-    place.processId = claim.integerField(QStringLiteral("OTHER_PID"));
-    place.osUser = text("OTHER_OS_USER");
-    place.databaseUser = text("OTHER_USER");
-    return place;
+    const std::vector<CopyPlace> holder = attachmentPlaces(
+        connection, QStringLiteral("MON$ATTACHMENT_ID = (SELECT FIRST 1 MON$ATTACHMENT_ID FROM MON$CONTEXT_VARIABLES "
+                                   "WHERE MON$VARIABLE_NAME = %1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                   "ORDER BY IIF(MON$VARIABLE_VALUE = %2, 0, 1), MON$ATTACHMENT_ID)")
+                        .arg(quoted(InstallMark::name), quoted(InstallMark::installing)));
+    return holder.empty() ? CopyPlace() : holder.front();
+}
+
+// Firebird 3 fails every read of its monitoring tables, "string right
+// truncation", while any attachment's program path is longer than they hold.
+bool monitoringUnreadable(const Failure& failure)
+{
+    return failure.errorCode() == isc_arith_except;
 }
 
 // How long a copy waits for a newer one claiming at the same time to decide. A
@@ -102,12 +84,21 @@ bool InstallMark::claim()
     query.SQL = claimStatement();
     const QDeadlineTimer newerClaimWait(newerClaimWaitMs);
     for (;;) {
-        query.Open();
+        try {
+            query.Open();
+        } catch (const Failure& failure) {
+            if (!monitoringUnreadable(failure))
+                throw;
+            m_connection.ExecSQL(QStringLiteral("EXECUTE BLOCK AS DECLARE MARKED INTEGER; BEGIN MARKED = %1; END")
+                                     .arg(setMark(quoted(installing))));
+            m_marked = true;
+            return true;
+        }
         m_marked = true;
         const bool newerUndecided = query.integerField(QStringLiteral("NEWER_CLAIMING")) > 0;
         if (query.integerField(QStringLiteral("INSTALLING")) > 0
             || query.integerField(QStringLiteral("OLDER_CLAIMING")) > 0 || (newerUndecided && newerClaimWait.hasExpired())) {
-            m_otherCopy = otherCopyIn(query);
+            m_otherCopy = holderOfTheClaim(m_connection);
             clear();
             return false;
         }

@@ -1,22 +1,9 @@
 #pragma once
 
+#include "AttachmentPlaces.h"
 #include "Edition.h"
 
 #include <QString>
-
-class FbConnection;
-
-// Where another copy of the program runs, as the server knows its attachment,
-// so that the practice can find it and close it; what the server does not
-// know stays empty.
-struct CopyPlace {
-    QString computer;     // the client's host name (Firebird 3 on)
-    QString address;      // its network address, without the port
-    QString program;      // the program file
-    qint64 processId = 0; // 0 when not known
-    QString osUser;       // who runs it on that computer (Firebird 3 on)
-    QString databaseUser;
-};
 
 // Two copies of the program installing into one database at once break the
 // schedule. While an install runs, its attachment carries a session context
@@ -25,6 +12,10 @@ struct CopyPlace {
 // mark says what the install is doing, never which program file runs it, and
 // it ends with its attachment: a copy that crashed blocks nothing. A copy that
 // hangs with its attachment open does, so a refused copy learns where it runs.
+// Where the engine cannot read its monitoring tables at all (Firebird 3, while
+// any attachment's program path is longer than they hold), no copy can see
+// another: the claim then goes on, and the fee tables' reservation that
+// follows still keeps a second copy out.
 class InstallMark {
 public:
     explicit InstallMark(FbConnection& connection) : m_connection(connection) {}

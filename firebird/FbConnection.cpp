@@ -2,13 +2,35 @@
 
 #include "platform/Failure.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 namespace {
+constexpr qsizetype dpbTextBytes = 255; // an item's length is one byte
+
 void appendDpbText(QByteArray& dpb, char tag, const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit().left(255);
+    const QByteArray bytes = text.toLocal8Bit().left(dpbTextBytes);
     dpb.append(tag);
     dpb.append(char(bytes.size()));
     dpb.append(bytes);
+}
+
+// The client names the program to the server by its path. A path longer than
+// an item holds makes a Firebird 2.5 server refuse the attachment ("Invalid
+// clumplet buffer structure"), and Firebird 3 fail every read of its
+// monitoring tables, for every program, while the attachment lasts; so such a
+// path is named by its end, in whole characters, which keeps the file name.
+void appendLongProgramPath(QByteArray& dpb)
+{
+    if (!QCoreApplication::instance())
+        return;
+    QString path = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+    if (path.toLocal8Bit().size() <= dpbTextBytes)
+        return; // the client names it in full
+    while (path.toLocal8Bit().size() > dpbTextBytes)
+        path.remove(0, 1);
+    appendDpbText(dpb, char(isc_dpb_process_name), path);
 }
 } // namespace
 
@@ -57,6 +79,7 @@ void FbConnection::connect()
     appendDpbText(dpb, char(isc_dpb_user_name), m_params.value(QStringLiteral("User_Name")));
     if (m_params.contains(QStringLiteral("Password")))
         appendDpbText(dpb, char(isc_dpb_password), m_params.value(QStringLiteral("Password")));
+    appendLongProgramPath(dpb);
 
     const QByteArray path = attachString().toLocal8Bit();
     ISC_STATUS_ARRAY status;

@@ -4,8 +4,9 @@
 #include "platform/Failure.h"
 #include "platform/TextIndex.h"
 
-#include <cstring>
+#include <QDateTime>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // Room for this many columns at the first description; a wider result is
@@ -47,7 +48,7 @@ public:
     std::optional<qint64> integerAt(short column)
     {
         const XSQLVAR& var = get()->sqlvar[column];
-        if (var.sqlscale != 0 || ((var.sqltype & 1) && *var.sqlind < 0))
+        if (var.sqlscale != 0 || isNull(var))
             return std::nullopt;
         switch (var.sqltype & ~1) {
         case SQL_SHORT:
@@ -65,33 +66,116 @@ public:
     std::optional<QString> textAt(short column)
     {
         const XSQLVAR& var = get()->sqlvar[column];
-        if ((var.sqltype & 1) && *var.sqlind < 0)
+        if (isNull(var))
             return std::nullopt;
         switch (var.sqltype & ~1) {
         case SQL_TEXT: {
             qsizetype length = var.sqllen;
             while (length > 0 && var.sqldata[length - 1] == ' ')
                 --length;
-            return QString::fromLocal8Bit(var.sqldata, length);
+            return decoded(var, var.sqldata, length);
         }
         case SQL_VARYING: {
             unsigned short length;
             std::memcpy(&length, var.sqldata, sizeof length);
-            return QString::fromLocal8Bit(var.sqldata + sizeof length, length);
+            return decoded(var, var.sqldata + sizeof length, length);
         }
         default:
             return std::nullopt;
         }
     }
 
+    // The column's value as its type reads, for rows kept whole.
+    QVariant valueAt(short column)
+    {
+        const XSQLVAR& var = get()->sqlvar[column];
+        if (isNull(var))
+            return QVariant();
+        if (const std::optional<qint64> whole = integerAt(column))
+            return *whole;
+        if (const std::optional<QString> text = textAt(column))
+            return *text;
+        switch (var.sqltype & ~1) {
+        case SQL_SHORT:
+            return scaled(valueAs<ISC_SHORT>(var), var.sqlscale);
+        case SQL_LONG:
+            return scaled(valueAs<ISC_LONG>(var), var.sqlscale);
+        case SQL_INT64:
+            return scaled(valueAs<ISC_INT64>(var), var.sqlscale);
+        case SQL_FLOAT:
+            return floating(double(real<float>(var)), var.sqlscale);
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return floating(real<double>(var), var.sqlscale);
+        case SQL_TYPE_DATE:
+            return dateOf(real<ISC_DATE>(var));
+        case SQL_TYPE_TIME:
+            return timeOf(real<ISC_TIME>(var));
+        case SQL_TIMESTAMP: {
+            const auto stamp = real<ISC_TIMESTAMP>(var);
+            return QDateTime(dateOf(stamp.timestamp_date), timeOf(stamp.timestamp_time));
+        }
+        case SQL_BOOLEAN:
+            return var.sqldata[0] != 0;
+        default:
+            throw Failure(fbFailureTag + QStringLiteral("The query gave a value of a type it cannot read (SQL type %1) "
+                                                        "in the field %2")
+                                             .arg(var.sqltype & ~1)
+                                             .arg(QString::fromLocal8Bit(var.aliasname, var.aliasname_length)));
+        }
+    }
+
 private:
+    static bool isNull(const XSQLVAR& var) { return (var.sqltype & 1) && *var.sqlind < 0; }
+
     template <typename Value>
-    static qint64 valueAs(const XSQLVAR& var)
+    static Value real(const XSQLVAR& var)
     {
         Value value;
         std::memcpy(&value, var.sqldata, sizeof value);
         return value;
     }
+
+    template <typename Value>
+    static qint64 valueAs(const XSQLVAR& var)
+    {
+        return real<Value>(var);
+    }
+
+    // Text in UTF-8 or UNICODE_FSS (the monitoring tables' and the system
+    // tables' own) as such, whatever its bytes; other text as the system's.
+    static QString decoded(const XSQLVAR& var, const char* bytes, qsizetype length)
+    {
+        constexpr short unicodeFss = 3;
+        constexpr short utf8 = 4;
+        const short characterSet = short(var.sqlsubtype & 0xFF);
+        return characterSet == unicodeFss || characterSet == utf8 ? QString::fromUtf8(bytes, length)
+                                                                  : QString::fromLocal8Bit(bytes, length);
+    }
+
+    // A whole number of units of 10^scale, exactly, as decimal text.
+    static QString scaled(qint64 units, short scale)
+    {
+        const QString sign = units < 0 ? QStringLiteral("-") : QString();
+        QString digits = QString::number(units < 0 ? 0 - quint64(units) : quint64(units));
+        if (scale >= 0)
+            return sign + digits + QString(scale, u'0');
+        digits = digits.rightJustified(1 - scale, u'0');
+        digits.insert(digits.size() + scale, u'.');
+        return sign + digits;
+    }
+
+    // Dialect 1 keeps a NUMERIC of more than 9 digits as a double that still
+    // carries its scale: shown at that scale, as the other dialect's number is.
+    static QVariant floating(double value, short scale)
+    {
+        if (scale < 0)
+            return QString::number(value, 'f', -scale);
+        return value;
+    }
+
+    static QDate dateOf(ISC_DATE days) { return QDate(1858, 11, 17).addDays(days); } // the engine's day 0
+    static QTime timeOf(ISC_TIME tenthsOfMs) { return QTime(0, 0).addMSecs(int(tenthsOfMs / 10)); }
 
     std::vector<char> m_descriptor;
     std::vector<short> m_indicators;
@@ -127,7 +211,7 @@ void FbQuery::Open()
     m_fieldNames.clear();
     m_firstRowIntegers.clear();
     m_firstRowTexts.clear();
-    m_textRows.clear();
+    m_rows.clear();
     const FbClientApi& api = m_connection.api();
     FbTransaction& transaction = m_connection.transaction();
     transaction.autoCommitted([&] {
@@ -159,11 +243,11 @@ void FbQuery::Open()
                     m_firstRowTexts.push_back(output.textAt(i));
                 }
             }
-            if (KeepTextRows) {
-                QStringList row;
+            if (KeepRows) {
+                std::vector<QVariant> row;
                 for (short i = 0; i < output.get()->sqld; ++i)
-                    row << output.textAt(i).value_or(QString());
-                m_textRows.push_back(row);
+                    row.push_back(output.valueAt(i));
+                m_rows.push_back(std::move(row));
             }
         }
         if (fetched != 100)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -9,18 +10,22 @@ class FbConnection;
 
 // A forward-only query: opening it runs the statement in an automatically
 // committed transaction, reads the result to its end without keeping rows
-// (unless asked to keep them, all columns being text), and remembers the
-// result's column names, which are known even for no rows, and the first
-// row's integer and text values. Used on its connection's thread only.
+// (unless asked to keep them), and remembers the result's column names, which
+// are known even for no rows, and the first row's integer and text values.
+// Used on its connection's thread only.
 class FbQuery {
 public:
     explicit FbQuery(FbConnection& connection) : m_connection(connection) {}
 
     QString SQL;
-    bool KeepTextRows = false; // every column of the result must then be CHAR or VARCHAR
+    // Keeps every row, each value as its type reads: a null QVariant for null;
+    // qint64 for a whole number, QString for a scaled one (exact, "31.40" from
+    // a NUMERIC(15, 2), also where dialect 1 keeps it as a double), double,
+    // QString, QDate, QTime, QDateTime, bool. A column of any other type (a
+    // blob, an array) makes Open() fail, naming it.
+    bool KeepRows = false;
     void Open();
-    // The rows read, when kept: a null QString for a null value.
-    const std::vector<QStringList>& textRows() const { return m_textRows; }
+    const std::vector<std::vector<QVariant>>& rows() const { return m_rows; }
 
     const QStringList& fieldNames() const { return m_fieldNames; }
     bool FindField(const QString& name) const; // ignores letter case
@@ -40,5 +45,5 @@ private:
     // Both empty when there was no row.
     std::vector<std::optional<qint64>> m_firstRowIntegers;
     std::vector<std::optional<QString>> m_firstRowTexts;
-    std::vector<QStringList> m_textRows;
+    std::vector<std::vector<QVariant>> m_rows;
 };

@@ -12,11 +12,12 @@ void FbTransaction::start(const QByteArray& parameters)
     m_handle = handle;
 }
 
-void FbTransaction::startReserving(const QStringList& tables)
+void FbTransaction::startReserving(const QStringList& tables, int lockWaitSeconds)
 {
-    static constexpr char oneUnit[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                                       isc_tpb_nowait};
-    QByteArray parameters(oneUnit, sizeof oneUnit);
+    QByteArray parameters;
+    for (const char item : {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait})
+        parameters.append(item);
+    parameters.append(char(isc_tpb_lock_timeout)).append(char(1)).append(char(lockWaitSeconds));
     for (const QString& table : tables) {
         const QByteArray name = table.toLocal8Bit();
         parameters.append(char(isc_tpb_lock_write));

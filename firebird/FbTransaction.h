@@ -33,13 +33,15 @@ public:
     FbTransaction& operator=(const FbTransaction&) = delete;
 
     void start() { start(m_parameters); }
-    // Starts it as one unit of work with the tables reserved for its own
-    // writing while it runs: others can read them but not change them, and it
+    // Starts, in place of its own parameters, a read-write transaction, read
+    // committed with record versions and without auto-commit (its statements
+    // are committed together, when it is), with the tables reserved for its
+    // own writing while it runs: others can read them but not change them. It
     // starts only when no other transaction has changes in them or holds them,
-    // else fails with a lock conflict. Nothing it does is committed until
-    // commit(); a failing statement is undone by the engine and the rest goes
-    // on. Table names as the engine stores them (upper case).
-    void startReserving(const QStringList& tables);
+    // waiting up to lockWaitSeconds (1 to 255) for such a transaction to end,
+    // else fails with the engine's lock failure; its statements wait as long
+    // for a lock. Table names as the engine stores them (upper case).
+    void startReserving(const QStringList& tables, int lockWaitSeconds);
     void commit();
     // Commits what was done so far and goes on as the same transaction, its
     // reservations kept: a column added by it exists for its later statements.

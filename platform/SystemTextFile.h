@@ -20,6 +20,12 @@ QByteArray encodeForSystem(const QString& text);
 // "Stream write error in file "<path>": <reason>", the path always the target's.
 void replaceFileWhole(const QString& path, const QByteArray& bytes);
 
+// Removes the temporary files beside `path` that a copy of this program left
+// when it was killed while replacing the file. A copy replacing it right now
+// holds its turn, and its temporary file with it: then nothing is removed,
+// and a later start removes what is still left.
+void removeLeftoverTemporaryFiles(const QString& path) noexcept;
+
 inline void writeSystemTextFile(const QString& path, const QString& text)
 {
     replaceFileWhole(path, encodeForSystem(text));

@@ -2,11 +2,13 @@
 #include "SmallFileSystem.h"
 #include "TempFolder.h"
 #include "platform/Failure.h"
+#include "platform/SystemTextFile.h"
 #include "update/ErrorLog.h"
 #include "update/FeeScheduleScript.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -121,6 +123,32 @@ TEST(FileReplacement, ALinkAtTheNameIsReplacedNotFollowed)
         EXPECT_GT(replaced.size(), 0);
         EXPECT_EQ(TempFolder::read(elsewhere), QByteArray("someone else's"));
         EXPECT_EQ(entries(folder.path()), QStringList({file.fileName, QStringLiteral("elsewhere.txt")}));
+    }
+}
+TEST(FileReplacement, AStartRemovesTheTemporaryFilesAKilledCopyLeftButNotOneBeingWritten)
+{
+    for (const ReplacedFile& file : replacedFiles) {
+        SCOPED_TRACE(file.name);
+        TempFolder folder;
+        const QString target = folder.path() + file.fileName;
+        const QStringList leftovers{file.fileName + QStringLiteral(".0a1b2c3d.tmp"), file.fileName + QStringLiteral(".ffffffff.tmp")};
+        QStringList others{file.fileName, file.fileName + QStringLiteral(".tmp"), file.fileName + QStringLiteral(".0a1b2c3.tmp"),
+                           QStringLiteral("other.txt.0a1b2c3d.tmp")};
+        for (const QString& name : leftovers + others)
+            folder.write(name, "x");
+        {
+            // Another copy replacing the file right now holds its turn.
+            QLockFile otherCopysTurn(target + QStringLiteral(".lock"));
+            ASSERT_TRUE(otherCopysTurn.tryLock(0));
+            removeLeftoverTemporaryFiles(target);
+            QStringList all = leftovers + others;
+            all << file.fileName + QStringLiteral(".lock");
+            all.sort();
+            EXPECT_EQ(entries(folder.path()), all);
+        }
+        removeLeftoverTemporaryFiles(target);
+        others.sort();
+        EXPECT_EQ(entries(folder.path()), others);
     }
 }
 } // namespace

@@ -16,8 +16,10 @@
 #include "update/FeeScheduleInstall.h"
 #include "update/FeeScheduleScript.h"
 #include "update/InstallTexts.h"
+#include "update/ScheduleReadBack.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -74,7 +76,12 @@ struct RecordingEvents : ScriptRunEvents {
 // A practice: the program folder with Firebird.ini beside the database, and an
 // install of the program that is ready to run there.
 struct Practice {
-    explicit Practice(Engine engine, const QString& extraSql = QString()) : db(engine, extraSql) { layOut(); }
+    explicit Practice(Engine engine, const QString& extraSql = QString(),
+                      PracticeDb::Dialect dialect = PracticeDb::Dialect::Three)
+        : db(engine, extraSql, PracticeDb::Rows::LastYear, dialect)
+    {
+        layOut();
+    }
     Practice(const TestServer& server, const QString& extraSql) : db(server, extraSql) { layOut(); }
 
     void layOut()
@@ -162,6 +169,22 @@ std::string feeTables(const PracticeDb& db, const QString& leftOut = QString())
 // The practice database as the earlier run of this program left it: the column added.
 const QString upgraded = PracticeDatabase::upgradeStatement + u';';
 
+// The read-back as a practice's connection would make it now.
+std::vector<ScheduleDifference> readBackNow(const PracticeDb& db)
+{
+    DataComponents data(db);
+    data.connection.setConnected(true);
+    return readBackSchedule(data.connection);
+}
+
+std::string texts(const std::vector<ScheduleDifference>& differences)
+{
+    QStringList lines;
+    for (const ScheduleDifference& d : differences)
+        lines << d.text();
+    return lines.join(u'\n').toStdString();
+}
+
 using Install = EngineTest;
 
 TEST_P(Install, AllStatementsSucceedQuietlyAndLeaveAnOldLogAlone)
@@ -234,43 +257,88 @@ TEST_P(Install, FailedStatementsAreAllLoggedExactlyAndNoneOfTheRunIsKept)
     EXPECT_EQ(TempFolder::read(practice.logPath()), log);
 }
 
-TEST_P(Install, AnotherTransactionWorkingInTheFeeTablesStopsItBeforeAnythingChanges)
+// The fee tables' refusal when this test program's other attachment holds
+// them: it names where that runs, then gives the engine's words.
+void expectHeldByThisProgram(const InstallOutcome& outcome, const PracticeDb& db)
 {
-    // Uncommitted changes by the practice program at the front desk, or a table
-    // it holds for itself: the install cannot keep the tables to itself.
+    ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
+#ifdef _WIN32 // the bridge's Linux client names the Wine loader
+    Q_UNUSED(db);
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral(" as database user SYSDBA.\r"))) << outcome.reason.toStdString();
+#else
+    const QString head = InstallTexts::feeTablesHeld(
+        InstallTexts::holdersAt({InstallTexts::whereItRuns(thisProgramsPlace(db))}), QString());
+    EXPECT_TRUE(outcome.reason.startsWith(head)) << outcome.reason.toStdString();
+#endif
+    EXPECT_TRUE(outcome.reason.mid(outcome.reason.lastIndexOf(u'\r') + 1).startsWith(QStringLiteral("[FireDAC][Phys][FB]lock")))
+        << outcome.reason.toStdString();
+}
+
+TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChangesAndIsNamed)
+{
+    // The practice program at the front desk, its transaction still open: it
+    // saved an edit but kept its transaction, read the fees with table
+    // stability, has a change not yet saved, undid one, or holds a table for itself.
+    using Isolation = OtherProgram::Isolation;
     const struct {
         const char* what;
+        Isolation isolation;
         QByteArray reserved;
-        QString sql;
+        QStringList sql;
+        PracticeDb::Dialect dialect = PracticeDb::Dialect::Three;
     } cases[] = {
-        {"a changed row", {}, QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'")},
-        {"an added row of an older schedule", {},
-         QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, TIER_AMOUNT, IS_ACTIVE) VALUES ('2025-07-01', 'C9', 1, 'T')")},
-        {"a table held for itself", "HSP_FEES", {}},
+        {"an edit committed with COMMIT RETAIN", Isolation::Snapshot, {},
+         {QStringLiteral("UPDATE HSP_FEES SET FEE_AMOUNT = 31 WHERE FEE = 'FEE'"), QStringLiteral("COMMIT RETAIN")}},
+        {"table stability that only read ITEMS", Isolation::TableStability, {},
+         {QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN SELECT COUNT(*) FROM ITEMS INTO N; END")}},
+        {"a changed row", Isolation::Snapshot, {}, {QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'")}},
+        {"an added row of an older schedule", Isolation::Snapshot, {},
+         {QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, TIER_AMOUNT, IS_ACTIVE) VALUES ('2025-07-01', 'C9', 1, 'T')")}},
+        {"a write undone by a savepoint", Isolation::Snapshot, {},
+         {QStringLiteral("SAVEPOINT EDIT"), QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 1"),
+          QStringLiteral("ROLLBACK TO SAVEPOINT EDIT")}},
+        {"a table held for itself", Isolation::Snapshot, "HSP_FEES", {}},
+        {"an edit committed with COMMIT RETAIN, in a dialect 1 database", Isolation::Snapshot, {},
+         {QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 1 WHERE TIER = 'C1'"), QStringLiteral("COMMIT RETAIN")},
+         PracticeDb::Dialect::One},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';');
-        const QStringList before = practice.db.dump(QStringLiteral("ITEMS")) + practice.db.dump(QStringLiteral("TIERS"))
-                                   + practice.db.dump(QStringLiteral("HSP_FEES"));
+        Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';', c.dialect);
         InstallOutcome outcome;
         {
-            OtherProgram other(practice.db, c.reserved);
-            if (!c.sql.isEmpty())
-                other.execute(c.sql);
+            OtherProgram other(practice.db, c.reserved, c.isolation);
+            for (const QString& sql : c.sql)
+                other.execute(sql);
             outcome = practice.run();
         }
-        EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
-        const QString engineText = outcome.reason.mid(InstallTexts::feeTablesInUse(QString()).size());
-        EXPECT_EQ(outcome.reason, InstallTexts::feeTablesInUse(engineText));
-        EXPECT_TRUE(engineText.startsWith(QStringLiteral("[FireDAC][Phys][FB]lock conflict"))) << outcome.reason.toStdString();
+        expectHeldByThisProgram(outcome, practice.db);
         EXPECT_TRUE(practice.events.events.isEmpty());
         practice.install.reset(); // the window closed: its connection with it
-        // Nothing changed.
-        EXPECT_EQ(practice.db.dump(QStringLiteral("ITEMS")) + practice.db.dump(QStringLiteral("TIERS"))
-                      + practice.db.dump(QStringLiteral("HSP_FEES")),
-                  before);
+        // Nothing of the schedule went in, and last year's rows are still active.
+        for (const QString& table : FeeSchedule::scheduleTableNames()) {
+            EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE = '%2'").arg(table, scheduleDate)), 0);
+            EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IS_ACTIVE = 'F'").arg(table)), 0);
+        }
     }
+}
+
+TEST_P(Install, AShortEditThatEndsWhileItWaitsLetsItGoOn)
+{
+    Practice practice(GetParam());
+    InstallOutcome outcome;
+    {
+        OtherProgram other(practice.db);
+        other.execute(QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'saving' WHERE ITEM = '600'"));
+        std::thread saving([&] {
+            QThread::msleep(1500);
+            other.commit();
+        });
+        outcome = practice.run();
+        saving.join();
+    }
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << shape(outcome);
+    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
 }
 
 TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)
@@ -422,17 +490,74 @@ TEST_P(Install, WhatTheDatabaseHoldsOtherwiseIsReadBackToldAndLogged)
                             QStringLiteral("%1.%2").arg(kept / 100).arg(kept % 100, 2, 10, QChar(u'0'))});
     }
     ASSERT_FALSE(expected.empty()) << "the schedule has no rate of more than two decimals";
-    const auto texts = [](const std::vector<ScheduleDifference>& differences) {
-        QStringList lines;
-        for (const ScheduleDifference& d : differences)
-            lines << d.text();
-        return lines.join(u'\n').toStdString();
-    };
     EXPECT_EQ(texts(outcome.differences), texts(expected));
     QFile log(practice.logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().startsWith(separator.toLatin1() + "\r\nDifference from the schedule:\r\r"
                                          + expected[0].text().toLatin1() + "\r\n"));
+}
+
+TEST_P(Install, ADialectOneDatabaseInstallsReadsBackCleanAndLogsNothing)
+{
+    // Its DATE columns are timestamps and its NUMERIC(15, x) columns doubles;
+    // the claim, the reservation and every statement run there as on dialect 3.
+    Practice practice(GetParam(), QString(), PracticeDb::Dialect::One);
+    ASSERT_EQ(practice.db.count(QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")), 1);
+    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
+    EXPECT_FALSE(QFile::exists(practice.logPath()));
+    EXPECT_EQ(texts(readBackNow(practice.db)), "");
+    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
+}
+
+TEST_P(Install, TheReadBackComparesValuesOfAnyLengthAndTellsAMissingColumn)
+{
+    const QString stars(130, u'*');
+    std::vector<ScheduleDifference> lengthened;
+    for (const ScheduleRow& item : rowsOf("ITEMS")) {
+        const QString description = item["DESCRIPTION"];
+        lengthened.push_back({QStringLiteral("ITEMS"), item["ITEM"], QStringLiteral("DESCRIPTION"), description,
+                              description + u' ' + stars});
+    }
+    const struct {
+        const char* what;
+        QString beforeInstall;
+        QString afterInstall;
+        std::vector<ScheduleDifference> differences;
+    } cases[] = {
+        {"a trigger that makes every description longer than 120 characters",
+         QStringLiteral("ALTER TABLE ITEMS ALTER DESCRIPTION TYPE VARCHAR(300);\nSET TERM ^;\nCREATE TRIGGER LONGER FOR "
+                        "ITEMS BEFORE INSERT AS BEGIN NEW.DESCRIPTION = NEW.DESCRIPTION || ' ' || LPAD('', 130, '*'); "
+                        "END^\nSET TERM ;^"),
+         {},
+         lengthened},
+        {"a column the script writes dropped", {}, QStringLiteral("ALTER TABLE TIERS DROP TIER_TAX;"),
+         {{QStringLiteral("TIERS"), {}, QStringLiteral("TIER_TAX"), QStringLiteral("present"), QStringLiteral("missing")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Practice practice(GetParam(), c.beforeInstall);
+        practice.run();
+        practice.install.reset();
+        if (!c.afterInstall.isEmpty())
+            practice.db.isql(c.afterInstall + QStringLiteral("\nCOMMIT;"));
+        EXPECT_EQ(texts(readBackNow(practice.db)), texts(c.differences));
+    }
+}
+
+TEST_P(Install, AReadBackThatCannotReadTheTablesThrowsTheReason)
+{
+    Practice practice(GetParam());
+    practice.run();
+    practice.install.reset();
+    practice.db.isql(QStringLiteral("ALTER TABLE ITEMS DROP DESCRIPTION;\nALTER TABLE ITEMS ADD DESCRIPTION BLOB SUB_TYPE TEXT;\n"
+                                    "COMMIT;\nUPDATE ITEMS SET DESCRIPTION = 'kept in a blob';"));
+    try {
+        readBackNow(practice.db);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("[FireDAC][Phys][FB]The query gave a value of a type it cannot read "
+                                                    "(SQL type %1) in the field DESCRIPTION").arg(SQL_BLOB));
+    }
 }
 
 TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)
@@ -580,12 +705,13 @@ TEST(InstallOnServer, AServerKilledMidRunLeavesTheFeeTablesAsTheyWere)
 {
     TestServer server;
     ASSERT_TRUE(server.running());
-    Practice practice(server, upgraded + slowInserts(QStringLiteral("ITEMS"), 100000));
+    // Rows slow enough that the run lasts seconds on any machine, so that the kill comes mid-run.
+    Practice practice(server, upgraded + slowInserts(QStringLiteral("ITEMS"), 2000000));
     const std::string before = feeTables(practice.db);
     std::thread killer;
     practice.events.onBeforeExecute = [&] {
         killer = std::thread([&] {
-            QThread::msleep(300); // of the ITEMS inserts' second or so
+            QThread::msleep(300);
             server.kill();
         });
     };
@@ -605,7 +731,8 @@ TEST(InstallOnServer, AServerKilledMidRunLeavesTheFeeTablesAsTheyWere)
 // the practice's folder, and killed mid-run.
 TEST_P(Install, AProgramKilledMidRunLeavesTheFeeTablesAsTheyWere)
 {
-    Practice practice(GetParam(), upgraded + slowInserts(QStringLiteral("ITEMS"), 100000));
+    // Rows slow enough that the run lasts seconds on any machine, so that the kill comes mid-run.
+    Practice practice(GetParam(), upgraded + slowInserts(QStringLiteral("ITEMS"), 2000000));
     const std::string before = feeTables(practice.db);
     QProcess copy;
     copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -616,11 +743,13 @@ TEST_P(Install, AProgramKilledMidRunLeavesTheFeeTablesAsTheyWere)
     while (!copy.readAllStandardOutput().contains(installingCopyRunning) && copy.waitForReadyRead(30000)) {
     }
     ASSERT_EQ(copy.state(), QProcess::Running) << "the copy never began its run";
-    QThread::msleep(300); // of the ITEMS inserts' second or so
-    copy.kill();          // SIGKILL: no destructor, no rollback of its own
+    QThread::msleep(300);
+    copy.kill(); // SIGKILL: no destructor, no rollback of its own
     copy.waitForFinished();
+    ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit) << "the copy ended before it was killed";
     EXPECT_EQ(feeTables(practice.db), before);
     // Nothing of it holds the next copy back.
+    practice.db.isql(QStringLiteral("DROP TRIGGER SLOW_ITEMS;\nCOMMIT;"));
     practice.restart();
     EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0, false));
 }
@@ -628,18 +757,23 @@ TEST_P(Install, AProgramKilledMidRunLeavesTheFeeTablesAsTheyWere)
 
 #ifndef _WIN32 // starts a Linux program of its own, which Wine cannot give the tests
 // A program that has nothing to do with installing but the name: a copy of
-// isql-fb, attached while its input stays open.
+// isql-fb, attached while its input stays open, after it ran `sql`. The name
+// may be a path of folders below the test's own.
 class IdleProgramNamed {
 public:
-    IdleProgramNamed(const PracticeDb& db, const QString& fileName) : m_file(m_folder.path() + fileName)
+    IdleProgramNamed(const PracticeDb& db, const QString& fileName, const QByteArray& sql = {})
+        : m_file(m_folder.path() + fileName)
     {
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
         QFile::copy(machineIsql(), m_file); // a program that runs from any folder
         QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ExeOwner);
         m_isql.start(m_file, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
                               QStringLiteral("-password"), db.password(), db.hostAttachString()});
-        m_isql.write("SELECT 'attached' FROM RDB$DATABASE;\n");
-        while (!m_isql.readAllStandardOutput().contains("attached") && m_isql.waitForReadyRead(10000)) {
+        m_isql.write(sql + "SELECT 'attached' FROM RDB$DATABASE;\n");
+        QByteArray output;
+        while (!(output += m_isql.readAllStandardOutput()).contains("attached") && m_isql.waitForReadyRead(10000)) {
         }
+        m_attached = output.contains("attached");
     }
     ~IdleProgramNamed()
     {
@@ -647,10 +781,14 @@ public:
         m_isql.waitForFinished(10000);
     }
 
+    // Firebird 2.5 refuses an attachment whose program path is longer than 255 bytes.
+    bool attached() const { return m_attached; }
+
 private:
     TempFolder m_folder;
     QString m_file;
     QProcess m_isql;
+    bool m_attached = false;
 };
 
 TEST(InstallOnServer, AnIdleProgramUnderTheProgramsNameHoldsNoInstallBack)
@@ -659,6 +797,76 @@ TEST(InstallOnServer, AnIdleProgramUnderTheProgramsNameHoldsNoInstallBack)
     Practice practice(Engine::Server);
     const IdleProgramNamed idle(practice.db, programName);
     EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
+}
+
+TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIsNamedWhereTheServerCanTell)
+{
+    SKIP_UNLESS_TEST_SERVER();
+    const struct {
+        const char* what;
+        QString fileName;
+    } cases[] = {
+        {"a path of more than 255 characters",
+         QString(90, u'd') + u'/' + QString(90, u'e') + u'/' + QString(60, u'f') + QStringLiteral("/front desk")},
+        {"characters beyond ASCII", QStringLiteral("Réception – Zürich ✓")},
+    };
+    const QByteArray markInstalling = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', '%1', '%2') FROM RDB$DATABASE;\n")
+                                          .arg(InstallMark::name, InstallMark::installing)
+                                          .toUtf8();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Practice practice(Engine::Server);
+        {
+            // The program holds the claim, as a copy installing would.
+            const IdleProgramNamed holder(practice.db, c.fileName, markInstalling);
+            if (!holder.attached())
+                continue; // the server refused it: nothing to name, nothing held back
+            DataComponents copy(practice.db);
+            copy.connection.setConnected(true);
+            InstallMark claimer(copy.connection);
+            bool monitoringReadable = true;
+            try {
+                installMarks(copy.connection, InstallMark::installing);
+            } catch (const Failure& failure) {
+                // Firebird 3 cannot read its monitoring tables at all while such a path is attached.
+                EXPECT_TRUE(failure.message().contains(QStringLiteral("string right truncation"))) << failure.message().toStdString();
+                monitoringReadable = false;
+            }
+            if (monitoringReadable) {
+                EXPECT_FALSE(claimer.claim());
+                // A server may cut a path longer than its monitoring tables hold.
+                const QString named = claimer.otherCopy().program;
+                EXPECT_TRUE(named.endsWith(c.fileName.right(10)) || named.size() == 255) << named.toStdString();
+            } else {
+                EXPECT_TRUE(claimer.claim()); // no copy can see another: the reservation keeps a second one out
+                // Nor can a refused reservation say who holds the tables; it says why.
+                const OtherProgram other(practice.db, "ITEMS");
+                const InstallOutcome refused = practice.run();
+                EXPECT_TRUE(refused.reason.contains(InstallTexts::holdersUnreadable(
+                    QStringLiteral("[FireDAC][Phys][FB]arithmetic exception, numeric overflow, or string truncation"))))
+                    << refused.reason.toStdString();
+                practice.restart();
+            }
+        }
+        const IdleProgramNamed idle(practice.db, c.fileName);
+        EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
+    }
+}
+
+TEST(InstallOnServer, ThisProgramRunFromAPathOfMoreThan255CharactersInstalls)
+{
+    SKIP_UNLESS_TEST_SERVER();
+    // A copy of this test program, deep in folders, runs an install test.
+    const TempFolder folder;
+    const QString program = folder.path() + QString(90, u'd') + u'/' + QString(90, u'e') + u'/' + QString(60, u'f')
+                            + QStringLiteral("/tallowmark_tests");
+    QDir().mkpath(QFileInfo(program).absolutePath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), program));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+    const HostRun run = runHostProgram(
+        program, {QStringLiteral("--gtest_filter=Engines/Install.AllStatementsSucceedQuietlyAndLeaveAnOldLogAlone/Server")});
+    EXPECT_EQ(run.exitCode, 0) << (run.output + run.errors).toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << run.output.toStdString();
 }
 #endif
 

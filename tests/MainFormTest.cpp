@@ -9,6 +9,7 @@
 #include "app/uTallowmark.h"
 #include "controls/uNoFocusMemo.h"
 #include "db/ConnectionSettings.h"
+#include "update/ErrorLog.h"
 #include "update/FeeScheduleInstall.h"
 #include "update/FeeScheduleScript.h"
 
@@ -157,6 +158,22 @@ TEST(MainForm, StartupFailureIsShownAndTheWindowStillWorks)
                                           + Edition::scriptCopy + "\". "))
         << boxes.shown[0].toStdString();
     EXPECT_FALSE(form.mdPassword->isHidden());
+}
+
+TEST(MainForm, AStartRemovesTheTemporaryFilesAKilledCopyLeftInTheSqlAndTableFolders)
+{
+    const QString sqlLeftover = QStringLiteral("Reports/SQL/") + Edition::scriptCopy + QStringLiteral(".0a1b2c3d.tmp");
+    const QString logLeftover = QStringLiteral("Tables/") + ErrorLog::fileName + QStringLiteral(".9e8f7a6b.tmp");
+    const QString practiceFile = QStringLiteral("Tables/ITEMS.sql.0a1b2c3d.tmp");
+    const Window w("[Connection]\nServerName=db1\n", [&](const TempFolder& folder) {
+        for (const QString& name : {sqlLeftover, logLeftover, practiceFile})
+            folder.write(name, "x");
+    });
+    EXPECT_TRUE(w.boxes.shown.isEmpty());
+    EXPECT_FALSE(QFile::exists(w.folder.path() + sqlLeftover));
+    EXPECT_FALSE(QFile::exists(w.folder.path() + logLeftover));
+    EXPECT_TRUE(QFile::exists(w.folder.path() + practiceFile));
+    EXPECT_TRUE(QFile::exists(w.folder.path() + QStringLiteral("Reports/SQL/") + Edition::scriptCopy));
 }
 
 TEST(MainForm, ARefusedCheckLeavesTheWindowAsItWas)

@@ -112,18 +112,19 @@ QString PracticeDb::skipReason(Engine engine)
     return available(engine) ? QString() : QStringLiteral("no test server (scripts/test starts one)");
 }
 
-PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows)
+PracticeDb::PracticeDb(Engine engine, const QString& extraSql, Rows rows, Dialect dialect)
     : PracticeDb(engine, engine == Engine::Server ? env("TALLOWMARK_TEST_SERVER") : QString(),
-                 env(engine == Engine::Server ? "TALLOWMARK_TEST_PASSWORD" : "ISC_PASSWORD"), extraSql, rows)
+                 env(engine == Engine::Server ? "TALLOWMARK_TEST_PASSWORD" : "ISC_PASSWORD"), extraSql, rows, dialect)
 {
 }
 
 PracticeDb::PracticeDb(const TestServer& server, const QString& extraSql)
-    : PracticeDb(Engine::Server, server.address(), server.password(), extraSql, Rows::LastYear)
+    : PracticeDb(Engine::Server, server.address(), server.password(), extraSql, Rows::LastYear, Dialect::Three)
 {
 }
 
-PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassword, const QString& extraSql, Rows rows)
+PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassword, const QString& extraSql, Rows rows,
+                       Dialect dialect)
     : m_engine(engine), m_server(std::move(serverAddress)), m_password(std::move(serverPassword)),
       m_isql(engine == Engine::Server ? serverIsql() : isqlProgram())
 {
@@ -133,6 +134,8 @@ PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassw
                      hostAttachString(), password()};
     if (rows == Rows::None)
         args << QStringLiteral("--empty");
+    if (dialect == Dialect::One)
+        args << QStringLiteral("--dialect1");
     const HostRun create = runHostProgram(hostProgram(QStringLiteral("env")), args);
     if (create.exitCode != 0)
         throw FixtureFailure("create-database failed: " + (create.errors + create.output).toStdString());
@@ -270,10 +273,11 @@ DataComponents::DataComponents(const PracticeDb& db, const QByteArray& transacti
 }
 
 namespace {
-QByteArray heldTransactionParameters(const QByteArray& reservedTable)
+QByteArray heldTransactionParameters(const QByteArray& reservedTable, OtherProgram::Isolation isolation)
 {
     QByteArray tpb;
-    tpb.append(char(isc_tpb_version3)).append(char(isc_tpb_write)).append(char(isc_tpb_concurrency));
+    tpb.append(char(isc_tpb_version3)).append(char(isc_tpb_write));
+    tpb.append(char(isolation == OtherProgram::Isolation::Snapshot ? isc_tpb_concurrency : isc_tpb_consistency));
     tpb.append(char(isc_tpb_nowait));
     if (!reservedTable.isEmpty()) {
         tpb.append(char(isc_tpb_lock_write)).append(char(reservedTable.size())).append(reservedTable);
@@ -283,8 +287,8 @@ QByteArray heldTransactionParameters(const QByteArray& reservedTable)
 }
 } // namespace
 
-OtherProgram::OtherProgram(const PracticeDb& db, const QByteArray& reservedTable)
-    : m_data(db), m_transaction(m_data.connection, heldTransactionParameters(reservedTable))
+OtherProgram::OtherProgram(const PracticeDb& db, const QByteArray& reservedTable, Isolation isolation)
+    : m_data(db), m_transaction(m_data.connection, heldTransactionParameters(reservedTable, isolation))
 {
     m_data.connection.setConnected(true);
     m_transaction.start();
@@ -306,17 +310,11 @@ qint64 installMarks(FbConnection& connection, const QString& value)
     return query.integerField(QStringLiteral("MARKS"));
 }
 
-void expectRefusalNamesThisProgram(const QString& refusal, const PracticeDb& db)
+CopyPlace thisProgramsPlace(const PracticeDb& db)
 {
     CopyPlace place;
     place.databaseUser = QStringLiteral("SYSDBA");
-#ifdef _WIN32
-    Q_UNUSED(db);
-    const QString whole = InstallTexts::anotherCopyInstalling(place);
-    const QString head = whole.left(whole.indexOf(u':') + 1);
-    EXPECT_TRUE(refusal.startsWith(head) && refusal.contains(QStringLiteral(" as database user SYSDBA.")))
-        << refusal.toStdString();
-#else
+#ifndef _WIN32
     // The embedded engine has no network client to tell it anything but the
     // user; Firebird 2.5 knows no client host name nor OS user.
     if (db.engine() == Engine::Server) {
@@ -328,6 +326,20 @@ void expectRefusalNamesThisProgram(const QString& refusal, const PracticeDb& db)
             place.osUser = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
         }
     }
-    EXPECT_EQ(refusal, InstallTexts::anotherCopyInstalling(place));
+#else
+    Q_UNUSED(db);
+#endif
+    return place;
+}
+
+void expectRefusalNamesThisProgram(const QString& refusal, const PracticeDb& db)
+{
+#ifdef _WIN32
+    const QString whole = InstallTexts::anotherCopyInstalling(thisProgramsPlace(db));
+    const QString head = whole.left(whole.indexOf(u':') + 1);
+    EXPECT_TRUE(refusal.startsWith(head) && refusal.contains(QStringLiteral(" as database user SYSDBA.")))
+        << refusal.toStdString();
+#else
+    EXPECT_EQ(refusal, InstallTexts::anotherCopyInstalling(thisProgramsPlace(db)));
 #endif
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TempFolder.h"
+#include "db/AttachmentPlaces.h"
 #include "db/ConnectionSettings.h"
 #include "firebird/FbConnection.h"
 
@@ -36,9 +37,11 @@ struct FixtureFailure : std::runtime_error {
 class PracticeDb {
 public:
     enum class Rows { LastYear, None };
+    enum class Dialect { Three, One }; // One: an older practice's database
 
     // extraSql runs after the schema and the rows, to shape a variant.
-    explicit PracticeDb(Engine engine, const QString& extraSql = QString(), Rows rows = Rows::LastYear);
+    explicit PracticeDb(Engine engine, const QString& extraSql = QString(), Rows rows = Rows::LastYear,
+                        Dialect dialect = Dialect::Three);
     // Behind a test's own server instead of the shared one.
     PracticeDb(const TestServer& server, const QString& extraSql);
 
@@ -80,7 +83,7 @@ public:
 
 private:
     QString vendorLibPath() const;
-    PracticeDb(Engine engine, QString server, QString password, const QString& extraSql, Rows rows);
+    PracticeDb(Engine engine, QString server, QString password, const QString& extraSql, Rows rows, Dialect dialect);
 
     Engine m_engine;
     QString m_server;
@@ -121,12 +124,16 @@ struct DataComponents {
 };
 
 // Another program working on the database: its own connection and a
-// transaction held open until it goes, a snapshot that waits for no lock and
-// whose work stays uncommitted; it reserves a table for itself alone when asked.
+// transaction held open until it goes, which waits for no lock and whose work
+// stays uncommitted unless it commits; a snapshot, or of table stability (which
+// holds every table it reads); it reserves a table for itself alone when asked.
 class OtherProgram {
 public:
-    explicit OtherProgram(const PracticeDb& db, const QByteArray& reservedTable = {});
+    enum class Isolation { Snapshot, TableStability };
+    explicit OtherProgram(const PracticeDb& db, const QByteArray& reservedTable = {},
+                          Isolation isolation = Isolation::Snapshot);
     void execute(const QString& sql) { m_data.connection.executeImmediate(m_transaction, sql); }
+    void commit() { m_transaction.commit(); }
 
 private:
     DataComponents m_data;
@@ -135,6 +142,9 @@ private:
 
 // How many attachments carry the install's mark with this value.
 qint64 installMarks(FbConnection& connection, const QString& value);
+
+// Where the server sees this test program's attachments run (on Linux).
+CopyPlace thisProgramsPlace(const PracticeDb& db);
 
 // The refusal a copy in this test program causes: it must name where the copy
 // runs, as the server sees its attachment. Under Wine the bridge's Linux client

@@ -1,6 +1,7 @@
 #include "FeeScheduleInstall.h"
 
 #include "FeeScheduleScript.h"
+#include "FeeTablesReservation.h"
 #include "InstallTexts.h"
 #include "db/ConnectionSettings.h"
 #include "db/InstallerCopies.h"
@@ -73,7 +74,7 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
 {
     if (!mark.claim())
         throw Failure(InstallTexts::anotherCopyInstalling(mark.otherCopy()));
-    reserveFeeTables();
+    reserveFeeTables(Connection);
     const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
     outcome.columnAdded = probeAndUpgrade();
     Script.ValidateAll();
@@ -156,20 +157,6 @@ void FeeScheduleInstall::saveLog(const ErrorLog& log, InstallOutcome& outcome)
         outcome.logged = true;
     } catch (const std::exception& e) {
         outcome.logFailure = messageOf(e);
-    }
-}
-
-// A row another user adds or changes while the install runs would slip past
-// it, an older item left active beside the new schedule; so the install starts
-// only when it can keep the three tables to itself, on every engine version.
-void FeeScheduleInstall::reserveFeeTables()
-{
-    try {
-        FDTransaction.startReserving(FeeSchedule::scheduleTableNames());
-    } catch (const Failure& failure) {
-        if (failure.errorCode() != isc_lock_conflict && failure.errorCode() != isc_deadlock)
-            throw;
-        throw Failure(InstallTexts::feeTablesInUse(failure.message()), failure.errorCode(), failure.sqlCode());
     }
 }
 

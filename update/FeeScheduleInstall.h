@@ -95,7 +95,6 @@ public:
 
 private:
     void installConnected(InstallMark& mark, InstallOutcome& outcome);
-    void reserveFeeTables();
     bool probeAndUpgrade();
     bool alreadyInstalled();
     void execute(InstallOutcome& outcome);

@@ -102,6 +102,11 @@ QStringList scriptLines()
 
 void writeScriptCopy(const QString& sqlDir, const QString& scriptText)
 {
-    writeSystemTextFile(sqlDir + Edition::scriptCopy, scriptText);
+    writeSystemTextFile(scriptCopyPath(sqlDir), scriptText);
+}
+
+QString scriptCopyPath(const QString& sqlDir)
+{
+    return sqlDir + Edition::scriptCopy;
 }
 } // namespace FeeSchedule

@@ -27,4 +27,5 @@ QStringList scheduleTableNames();
 // Writes the script text, created anew, into the SQL folder as the edition's
 // copy, which practices can apply by hand from inside Tarlow.
 void writeScriptCopy(const QString& sqlDir, const QString& scriptText);
+QString scriptCopyPath(const QString& sqlDir);
 } // namespace FeeSchedule

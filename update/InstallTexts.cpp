@@ -20,35 +20,56 @@ QString columnKept(bool columnAdded)
 }
 } // namespace
 
-QString InstallTexts::anotherCopyInstalling(const CopyPlace& otherCopy)
+QString InstallTexts::whereItRuns(const CopyPlace& place)
 {
-    QString where = otherCopy.program.isEmpty() ? QStringLiteral("an unnamed program") : otherCopy.program;
-    if (otherCopy.processId != 0)
-        where += QStringLiteral(" (process %1)").arg(otherCopy.processId);
-    if (!otherCopy.computer.isEmpty())
-        where += QStringLiteral(" on the computer ") + otherCopy.computer
-                 + (otherCopy.address.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(otherCopy.address));
-    else if (!otherCopy.address.isEmpty())
-        where += QStringLiteral(" on the computer at ") + otherCopy.address;
+    QString where = place.program.isEmpty() ? QStringLiteral("an unnamed program") : place.program;
+    if (place.processId != 0)
+        where += QStringLiteral(" (process %1)").arg(place.processId);
+    if (!place.computer.isEmpty())
+        where += QStringLiteral(" on the computer ") + place.computer
+                 + (place.address.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(place.address));
+    else if (!place.address.isEmpty())
+        where += QStringLiteral(" on the computer at ") + place.address;
     else
         where += QStringLiteral(" on the database's own computer"); // attached without a network
-    if (!otherCopy.osUser.isEmpty())
-        where += QStringLiteral(", run by ") + otherCopy.osUser;
-    if (!otherCopy.databaseUser.isEmpty())
-        where += QStringLiteral(" as database user ") + otherCopy.databaseUser;
+    if (!place.osUser.isEmpty())
+        where += QStringLiteral(", run by ") + place.osUser;
+    if (!place.databaseUser.isEmpty())
+        where += QStringLiteral(" as database user ") + place.databaseUser;
+    return where;
+}
+
+QString InstallTexts::anotherCopyInstalling(const CopyPlace& otherCopy)
+{
     return QStringLiteral("Another copy of ") + programName
-           + QStringLiteral(" is installing the fee schedule into this database: ") + where
+           + QStringLiteral(" is installing the fee schedule into this database: ") + whereItRuns(otherCopy)
            + QStringLiteral(".\rWait until it has finished, then try again. If it has stopped responding, close it "
                             "on that computer first.");
 }
 
-QString InstallTexts::feeTablesInUse(const QString& message)
+QString InstallTexts::feeTablesHeld(const QString& holders, const QString& message)
 {
-    return QStringLiteral("Another user or program is changing the fee tables (%1), so the fee schedule was not "
-                          "installed and nothing was changed. Close that program or finish the work there, then try "
-                          "again.\r")
+    return QStringLiteral("The fee tables (%1) are held by another open transaction, so the fee schedule could not "
+                          "be installed. A transaction holds them from its first change to them (or from reading them "
+                          "with table stability) until it ends, even where its program has saved that change. ")
                .arg(FeeSchedule::scheduleTableNames().join(QStringLiteral(", ")))
-           + message;
+           + holders
+           + QStringLiteral("\rFinish the work in that program or close it, then try again.\r") + message;
+}
+
+QString InstallTexts::holdersAt(const QStringList& places)
+{
+    return QStringLiteral("Open transactions that may hold them: ") + places.join(QStringLiteral("; ")) + u'.';
+}
+
+QString InstallTexts::holdersNotFound()
+{
+    return QStringLiteral("No other open transaction was left to name: the one that held them may have ended since.");
+}
+
+QString InstallTexts::holdersUnreadable(const QString& reason)
+{
+    return QStringLiteral("Where they are held could not be read from the server: ") + reason;
 }
 
 QString InstallTexts::runFailure(const QString& message)

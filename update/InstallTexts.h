@@ -3,6 +3,7 @@
 #include "ProductVersion.h"
 
 #include <QString>
+#include <QStringList>
 
 struct CopyPlace;
 
@@ -15,11 +16,17 @@ inline const QString finish = QStringLiteral("Finish");
 inline const QString settingsMissing = QStringLiteral(
     "Cannot find Firebird.ini in the current folder!\r\rThis program must be run from the \\Quenby\\Tarlow folder...");
 inline const QString passwordMissing = QStringLiteral("You must enter the SYSDBA password!");
+// Where a program attached to the database runs, as far as the server knows it.
+QString whereItRuns(const CopyPlace& place);
 // Names where the other copy runs, so that one that hangs can be closed.
 QString anotherCopyInstalling(const CopyPlace& otherCopy);
-// Another transaction has changes in the fee tables, or holds them for itself,
-// so the install cannot keep them to itself: the engine's own words follow.
-QString feeTablesInUse(const QString& message);
+// Another open transaction holds the fee tables, so the install cannot keep
+// them to itself. `holders` says where the transactions that may hold them
+// run (holdersAt) or why that is not known; the engine's own words follow.
+QString feeTablesHeld(const QString& holders, const QString& message);
+QString holdersAt(const QStringList& places);
+QString holdersNotFound();
+QString holdersUnreadable(const QString& reason);
 QString runFailure(const QString& message);
 // A failure stopped the install before anything was committed but the column
 // upgrade (columnAdded); logLine tells of failed statements' log (empty when

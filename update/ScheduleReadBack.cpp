@@ -2,20 +2,19 @@
 
 #include "Edition.h"
 #include "FeeScheduleScript.h"
+#include "firebird/FbConnection.h"
 #include "firebird/FbQuery.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace {
-// Result columns: the table, then its columns from SCHEDULE_DATE to IS_ACTIVE
-// (the code second) as text, padded with nulls to the widest table's.
-constexpr int valueWidth = 120;
-
-qsizetype comparedColumns(const FeeSchedule::ScheduleTable& table)
+// The columns of the schedule a table is compared in: all it is written with
+// but TAG, which is the practice's own. SCHEDULE_DATE comes first, the code second.
+QStringList comparedColumns(const FeeSchedule::ScheduleTable& table)
 {
-    return table.columns.size() - 1; // TAG is the practice's own, not the schedule's
+    return table.columns.mid(0, table.columns.size() - 1);
 }
 
 // A script literal as the database gives it back as text: quotes gone, Null null.
@@ -26,6 +25,23 @@ QString unquoted(const QString& literal)
     if (literal.startsWith(u'\''))
         return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     return literal;
+}
+
+// A value read back, as text to compare with the script's: a null QString for
+// null; a date as the script writes it, also where dialect 1 keeps it as a
+// timestamp at midnight.
+QString textOf(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.userType() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    if (value.userType() == QMetaType::QDateTime) {
+        const QDateTime stamp = value.toDateTime();
+        return stamp.time() == QTime(0, 0) ? stamp.date().toString(Qt::ISODate)
+                                           : stamp.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    }
+    return value.toString();
 }
 
 // Decimals compare by value: 31.40 from a NUMERIC(15, 2) is the script's 31.4.
@@ -47,25 +63,55 @@ QString shown(const QString& value)
     return value.isNull() ? QStringLiteral("null") : value;
 }
 
-// The schedule's rows of a table as the read-back gives them: date, own values, 'T'.
-QStringList expectedRow(const QStringList& literals)
+// The schedule's row of a table by column name: date, own values, 'T'.
+QHash<QString, QString> expectedRow(const FeeSchedule::ScheduleTable& table, const QStringList& literals)
 {
-    QStringList row{Edition::scheduleDate};
-    for (const QString& literal : literals)
-        row << unquoted(literal);
-    row << QStringLiteral("T");
+    QHash<QString, QString> row{{table.columns[0], Edition::scheduleDate}};
+    for (qsizetype column = 0; column < literals.size(); ++column)
+        row.insert(table.columns[column + 1], unquoted(literals[column]));
+    row.insert(table.columns[literals.size() + 1], QStringLiteral("T"));
     return row;
 }
 
-void compareTable(const FeeSchedule::ScheduleTable& table, const std::vector<QStringList>& rows,
-                  std::vector<ScheduleDifference>& differences)
+// The columns of the three tables the database has, by table.
+QHash<QString, QStringList> columnsInDatabase(FbConnection& connection)
 {
-    const qsizetype width = comparedColumns(table);
+    FbQuery query(connection);
+    query.SQL = QStringLiteral("SELECT RDB$RELATION_NAME, RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
+                               "WHERE RDB$RELATION_NAME IN ('%1')")
+                    .arg(FeeSchedule::scheduleTableNames().join(QStringLiteral("', '")));
+    query.KeepRows = true;
+    query.Open();
+    QHash<QString, QStringList> columns;
+    for (const std::vector<QVariant>& row : query.rows())
+        columns[row[0].toString()] << row[1].toString();
+    return columns;
+}
+
+// The table's active rows and the schedule date's rows, each value as text,
+// in the order of `columns`.
+std::vector<QStringList> rowsOf(FbConnection& connection, const QString& table, const QStringList& columns)
+{
+    FbQuery query(connection);
+    query.SQL = QStringLiteral("SELECT %1 FROM %2 WHERE IS_ACTIVE = 'T' OR SCHEDULE_DATE = '%3'")
+                    .arg(columns.join(QStringLiteral(", ")), table, Edition::scheduleDate);
+    query.KeepRows = true;
+    query.Open();
+    std::vector<QStringList> rows;
+    for (const std::vector<QVariant>& values : query.rows()) {
+        QStringList row;
+        for (const QVariant& value : values)
+            row << textOf(value);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void compareRows(const FeeSchedule::ScheduleTable& table, const QStringList& columns,
+                 const std::vector<QStringList>& rows, std::vector<ScheduleDifference>& differences)
+{
     QHash<QString, QStringList> scheduleRows; // by code
-    for (const QStringList& row : rows) {
-        if (row[0] != table.name)
-            continue;
-        const QStringList values = row.mid(1, width);
+    for (const QStringList& values : rows) {
         const QString code = values[1];
         if (values[0] == Edition::scheduleDate)
             scheduleRows.insert(code, values);
@@ -74,17 +120,17 @@ void compareTable(const FeeSchedule::ScheduleTable& table, const std::vector<QSt
                                    QStringLiteral("still active, of %1").arg(values[0])});
     }
     for (const QStringList& literals : table.rows) {
-        const QStringList expected = expectedRow(literals);
-        const QString code = expected[1];
+        const QHash<QString, QString> expected = expectedRow(table, literals);
+        const QString code = expected.value(columns[1]);
         const auto found = scheduleRows.constFind(code);
         if (found == scheduleRows.cend()) {
             differences.push_back({table.name, code, QString(), QStringLiteral("present"), QStringLiteral("missing")});
             continue;
         }
-        for (qsizetype column = 2; column < width; ++column) {
-            if (comparable(found->at(column)) != comparable(expected[column]))
-                differences.push_back({table.name, code, table.columns[column], shown(expected[column]),
-                                       shown(found->at(column))});
+        for (qsizetype column = 2; column < columns.size(); ++column) {
+            const QString& wanted = expected[columns[column]];
+            if (comparable(found->at(column)) != comparable(wanted))
+                differences.push_back({table.name, code, columns[column], shown(wanted), shown(found->at(column))});
         }
         scheduleRows.remove(code);
     }
@@ -94,37 +140,30 @@ void compareTable(const FeeSchedule::ScheduleTable& table, const std::vector<QSt
         differences.push_back({table.name, code, QString(), QStringLiteral("absent"),
                                QStringLiteral("present, of %1").arg(Edition::scheduleDate)});
 }
-QString readBackStatement()
+
+// A column the schedule writes that the table lacks is a difference of its
+// own; without its date, code or flag no row of the table can be told.
+void compareTable(FbConnection& connection, const FeeSchedule::ScheduleTable& table, const QStringList& inDatabase,
+                  std::vector<ScheduleDifference>& differences)
 {
-    qsizetype widest = 0;
-    for (const FeeSchedule::ScheduleTable& table : FeeSchedule::scheduleTables())
-        widest = std::max(widest, comparedColumns(table));
-    QStringList selects;
-    for (const FeeSchedule::ScheduleTable& table : FeeSchedule::scheduleTables()) {
-        QStringList columns{QStringLiteral("CAST('%1' AS VARCHAR(31))").arg(table.name)};
-        for (qsizetype column = 0; column < widest; ++column) {
-            columns << QStringLiteral("CAST(%1 AS VARCHAR(%2))")
-                           .arg(column < comparedColumns(table) ? table.columns[column] : QStringLiteral("NULL"))
-                           .arg(valueWidth);
-        }
-        selects << QStringLiteral("SELECT %1 FROM %2 WHERE IS_ACTIVE = 'T' OR SCHEDULE_DATE = '%3'")
-                       .arg(columns.join(QStringLiteral(", ")), table.name, Edition::scheduleDate);
+    QStringList present;
+    for (const QString& column : comparedColumns(table)) {
+        if (inDatabase.contains(column))
+            present << column;
+        else
+            differences.push_back({table.name, QString(), column, QStringLiteral("present"), QStringLiteral("missing")});
     }
-    return selects.join(QStringLiteral(" UNION ALL "));
+    const QStringList& all = table.columns;
+    if (present.mid(0, 2) != all.mid(0, 2) || !present.contains(all[all.size() - 2]))
+        return;
+    compareRows(table, present, rowsOf(connection, table.name, present), differences);
 }
-
-std::vector<ScheduleDifference> compareWithSchedule(const std::vector<QStringList>& rows)
-{
-    std::vector<ScheduleDifference> differences;
-    for (const FeeSchedule::ScheduleTable& table : FeeSchedule::scheduleTables())
-        compareTable(table, rows, differences);
-    return differences;
-}
-
 } // namespace
 
 QString ScheduleDifference::text() const
 {
+    if (code.isEmpty())
+        return QStringLiteral("%1: the schedule writes the column %2, the database has no such column").arg(table, column);
     if (column.isEmpty())
         return QStringLiteral("%1 %2: the schedule has it %3, the database %4").arg(table, code, expected, found);
     return QStringLiteral("%1 %2: %3 is %4 in the schedule, %5 in the database").arg(table, code, column, expected, found);
@@ -132,9 +171,12 @@ QString ScheduleDifference::text() const
 
 std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection)
 {
-    FbQuery query(connection);
-    query.SQL = readBackStatement();
-    query.KeepTextRows = true;
-    query.Open();
-    return compareWithSchedule(query.textRows());
+    std::vector<ScheduleDifference> differences;
+    // One transaction: the tables as they were at one moment.
+    connection.transaction().autoCommitted([&] {
+        const QHash<QString, QStringList> columns = columnsInDatabase(connection);
+        for (const FeeSchedule::ScheduleTable& table : FeeSchedule::scheduleTables())
+            compareTable(connection, table, columns.value(table.name), differences);
+    });
+    return differences;
 }

@@ -9,7 +9,7 @@ class FbConnection;
 // One way the database differs from the schedule after an install.
 struct ScheduleDifference {
     QString table;
-    QString code;     // the row's ITEM, TIER or FEE
+    QString code;     // the row's ITEM, TIER or FEE; empty when a whole column is missing
     QString column;   // empty when the whole row is concerned
     QString expected; // what the schedule says
     QString found;    // what the database holds
@@ -18,8 +18,10 @@ struct ScheduleDifference {
     bool operator==(const ScheduleDifference&) const = default;
 };
 
-// Reads the three tables' active rows and the schedule date's rows back in one
-// query and compares them with the schedule, value by value: a row missing,
-// a value the database holds otherwise (a column that rounds, a trigger), a
-// schedule row not active, another row still active.
+// Reads the three tables' active rows and the schedule date's rows back, each
+// value as its type reads, whatever its length, and compares them with the
+// schedule, value by value: a column missing, a row missing, a value the
+// database holds otherwise (a column that rounds, a trigger), a schedule row
+// not active, another row still active. Throws the engine's failure when the
+// tables cannot be read: the result is then unknown, never clean.
 std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection);
