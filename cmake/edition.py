@@ -35,7 +35,7 @@ PRECISION = 15
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
           "November", "December"]
 KEYS = ["year", "schedule date", "program", "version", "script copy", "error log",
-        "disclaimer", "note", "signature"]
+        "company", "copyright", "disclaimer", "note", "signature"]
 
 
 class Unfit(Exception):
@@ -70,6 +70,9 @@ def read_definition(path):
         "version": (r"[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+", "four numbers with dots between"),
         "script copy": (r"[^<>:\"/\\|?*]+", "a file name without a folder"),
         "error log": (r"[^<>:\"/\\|?*]+", "a file name without a folder"),
+        # Texts of the exe's version resource, written between quotes there.
+        "company": (r"[^\"\\]+", "a text without quotes or backslashes"),
+        "copyright": (r"[^\"\\]+", "a text without quotes or backslashes"),
     }
     for key, (form, described) in checks.items():
         value, where = values[key]
@@ -183,6 +186,8 @@ def derived(edition):
         "version": edition["version"],
         "scriptCopy": edition["script copy"],
         "errorLog": edition["error log"],
+        "company": edition["company"],
+        "copyright": edition["copyright"],
         "windowTitle": f"{year} Tallowmark",
         "installNote": f"This update will install the {year} HSP Fee schedule.",
         "applyLabel": f"Click the Install Update button to apply the {year} Tallowmark to your Database",

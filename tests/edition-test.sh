@@ -38,8 +38,9 @@ spoil HSP_FEES.rows 3 "s/'BTE Dispensing Fee'/'BTE Dispensing Fee/" "a quoted te
 spoil edition.txt 5 "s/2031-07-01/2030-07-01/" "the schedule date is not in the year 2031"
 spoil edition.txt 5 "s/2031-07-01/2031-02-30/" "2031-02-30 is not a day of the calendar"
 spoil edition.txt 9 "s/HSPFEE31.sql/SQL\\\\HSPFEE31.sql/" "\"script copy\" must be a file name without a folder"
-spoil edition.txt 12 "s/tests;/tests *\\/ DROP TABLE ITEMS; \\/*/" "\"*/\" would end the script's comment early"
-spoil edition.txt 13 "s/^note/notes/" "expected one of"
+spoil edition.txt 11 "s/= Quenby/= \"Quenby\"/" "\"company\" must be a text without quotes or backslashes"
+spoil edition.txt 14 "s/tests;/tests *\\/ DROP TABLE ITEMS; \\/*/" "\"*/\" would end the script's comment early"
+spoil edition.txt 15 "s/^note/notes/" "expected one of"
 
 [ "$failures" = 0 ] || exit 1
 echo "passed"
