@@ -587,7 +587,7 @@ TEST_P(Install, AConnectionFailureEndsTheInstall)
     const InstallOutcome outcome = practice.runTyping(typed);
     EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped);
     EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << outcome.reason.toStdString();
-    EXPECT_FALSE(outcome.runStarted);
+    EXPECT_EQ(outcome.statements, 0);
     EXPECT_EQ(practice.install->stage(), InstallStage::Ended);
     EXPECT_TRUE(practice.events.events.isEmpty());
 }

@@ -82,7 +82,6 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
         outcome.kind = InstallOutcome::Kind::AlreadyInstalled;
         return;
     }
-    outcome.runStarted = true;
     execute(outcome);
     if (outcome.kind != InstallOutcome::Kind::Installed)
         return; // rolled back as the scope ends

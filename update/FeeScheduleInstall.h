@@ -45,7 +45,6 @@ struct InstallOutcome {
     QString reason; // Refused and Stopped: why
 
     bool columnAdded = false; // the upgrade was committed by this install, and stays
-    bool runStarted = false;  // the execution pass began
     int statements = 0;
     int failed = 0;    // of them, failed and logged
     int stoppedAt = 0; // Stopped: the statement the run stopped at, counted from 1; 0 when none
