@@ -280,13 +280,14 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
     // saved an edit but kept its transaction, read the fees with table
     // stability, has a change not yet saved, undid one, or holds a table for itself.
     using Isolation = OtherProgram::Isolation;
-    const struct {
+    struct Holding {
         const char* what;
         Isolation isolation;
         QByteArray reserved;
         QStringList sql;
         PracticeDb::Dialect dialect = PracticeDb::Dialect::Three;
-    } cases[] = {
+    };
+    const Holding cases[] = {
         {"an edit committed with COMMIT RETAIN", Isolation::Snapshot, {},
          {QStringLiteral("UPDATE HSP_FEES SET FEE_AMOUNT = 31 WHERE FEE = 'FEE'"), QStringLiteral("COMMIT RETAIN")}},
         {"table stability that only read ITEMS", Isolation::TableStability, {},
@@ -302,19 +303,33 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
          {QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 1 WHERE TIER = 'C1'"), QStringLiteral("COMMIT RETAIN")},
          PracticeDb::Dialect::One},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Practice practice(GetParam(), PracticeDatabase::upgradeStatement + u';', c.dialect);
-        InstallOutcome outcome;
+    // Each install waits for its holder before it is refused: all of them at once.
+    struct Held {
+        Held(Engine engine, const Holding& c) : practice(engine, upgraded, c.dialect)
         {
-            OtherProgram other(practice.db, c.reserved, c.isolation);
+            other.emplace(practice.db, c.reserved, c.isolation);
             for (const QString& sql : c.sql)
-                other.execute(sql);
-            outcome = practice.run();
+                other->execute(sql);
         }
-        expectHeldByThisProgram(outcome, practice.db);
+        Practice practice;
+        std::optional<OtherProgram> other;
+        InstallOutcome outcome;
+    };
+    std::vector<std::unique_ptr<Held>> held;
+    for (const auto& c : cases)
+        held.push_back(std::make_unique<Held>(GetParam(), c));
+    std::vector<std::thread> installs;
+    for (const auto& h : held)
+        installs.emplace_back([&h] { h->outcome = h->practice.run(); });
+    for (std::thread& install : installs)
+        install.join();
+    for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        Practice& practice = held[i]->practice;
+        expectHeldByThisProgram(held[i]->outcome, practice.db);
         EXPECT_TRUE(practice.events.events.isEmpty());
         practice.install.reset(); // the window closed: its connection with it
+        held[i]->other.reset(); // so is the other program's
         // Nothing of the schedule went in, and last year's rows are still active.
         for (const QString& table : FeeSchedule::scheduleTableNames()) {
             EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE = '%2'").arg(table, scheduleDate)), 0);
