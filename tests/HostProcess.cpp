@@ -16,9 +16,10 @@ const QByteArray wrapper = "program=$1; folder=$2; shift 2\n"
                            "\"$program\" \"$@\" <\"$folder/in\" >\"$folder/out\" 2>\"$folder/err\"\n"
                            "echo $? >\"$folder/code.part\" && mv \"$folder/code.part\" \"$folder/code\"\n";
 
+// An empty argument is quoted too, or it would vanish and the next take its place.
 QString quoted(const QString& argument)
 {
-    return argument.contains(u' ') ? u'"' + argument + u'"' : argument;
+    return argument.isEmpty() || argument.contains(u' ') ? u'"' + argument + u'"' : argument;
 }
 } // namespace
 
