@@ -22,13 +22,33 @@ QString stopReason(const InstallOutcome& outcome)
                                   : InstallTexts::runStopped(outcome.stoppedAt, outcome.statements, outcome.reason);
 }
 
+QString differencesFound(const std::vector<ScheduleDifference>& differences, const InstallOutcome& outcome,
+                         const QString& errorLogPath)
+{
+    return InstallTexts::differencesFound(int(differences.size()), outcome.logged ? errorLogPath : QString(),
+                                          outcome.logFailure);
+}
+
+// A clean install says nothing; one that replaced a differing schedule says
+// so, and one the database holds otherwise warns.
 void reportInstalled(const InstallOutcome& outcome, const QString& errorLogPath, MessageBoxes& boxes)
 {
+    QString warning;
     if (!outcome.readBackFailure.isEmpty())
-        boxes.showWarning(InstallTexts::installedUnchecked(outcome.readBackFailure));
+        warning = InstallTexts::installedUnchecked(outcome.readBackFailure);
     else if (!outcome.differences.empty())
-        boxes.showWarning(InstallTexts::installedWithDifferences(InstallTexts::differencesFound(
-            int(outcome.differences.size()), outcome.logged ? errorLogPath : QString(), outcome.logFailure)));
+        warning = InstallTexts::installedWithDifferences(differencesFound(outcome.differences, outcome, errorLogPath));
+    if (outcome.foundBefore.empty()) {
+        if (!warning.isEmpty())
+            boxes.showWarning(warning);
+        return;
+    }
+    const QString replaced = InstallTexts::installedAgain(
+        int(outcome.foundBefore.size()), outcome.logged ? errorLogPath : QString(), outcome.logFailure);
+    if (warning.isEmpty())
+        boxes.showMessage(replaced);
+    else
+        boxes.showWarning(replaced + u'\r' + warning);
 }
 } // namespace
 
@@ -52,6 +72,14 @@ void reportInstall(const InstallOutcome& outcome, const QString& scriptCopyFolde
     case InstallOutcome::Kind::Stopped:
         boxes.showWarning(InstallTexts::installFailure(stopReason(outcome), outcome.columnAdded,
                                                        logLine(outcome, errorLogPath), scriptCopyFolder));
+        return;
+    case InstallOutcome::Kind::InstalledDiffering:
+        boxes.showWarning(InstallTexts::installedDiffering(differencesFound(outcome.foundBefore, outcome, errorLogPath),
+                                                           outcome.stoppedAt, outcome.statements, outcome.reason,
+                                                           outcome.columnAdded));
+        return;
+    case InstallOutcome::Kind::Unknown:
+        boxes.showWarning(InstallTexts::unknownWhetherInstalled(outcome.reason, outcome.columnAdded));
         return;
     }
 }

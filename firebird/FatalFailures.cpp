@@ -16,3 +16,10 @@ bool endsTheTransaction(const Failure& failure)
     };
     return std::find(codes.begin(), codes.end(), long(failure.errorCode())) != codes.end();
 }
+
+bool losesTheConnection(const Failure& failure)
+{
+    static constexpr std::array<long, 5> codes = {isc_conn_lost, isc_network_error, isc_net_read_err,
+                                                  isc_net_write_err, isc_lost_db_connection};
+    return std::find(codes.begin(), codes.end(), long(failure.errorCode())) != codes.end();
+}

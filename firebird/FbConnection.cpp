@@ -65,6 +65,16 @@ void FbConnection::setConnected(bool value)
         disconnect();
 }
 
+void FbConnection::abandon() noexcept
+{
+    m_transaction.rollback();
+    if (!connected())
+        return;
+    ISC_STATUS_ARRAY status;
+    m_api->detachDatabase(status, &m_db); // fails on a lost connection, and frees what it can
+    m_db = 0;
+}
+
 void FbConnection::connect()
 {
     if (LoginPrompt)

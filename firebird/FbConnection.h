@@ -45,6 +45,10 @@ public:
     // client library and attaches; clearing it detaches.
     bool connected() const { return m_db != 0; }
     void setConnected(bool value);
+    // Lets go of an attachment whose connection is lost, so that the next
+    // opening attaches anew: the server ends it, and rolls back what it left
+    // uncommitted, on its own. Its running transaction is let go with it.
+    void abandon() noexcept;
 
     // One statement without a result, in an automatically committed transaction.
     void ExecSQL(const QString& sql);

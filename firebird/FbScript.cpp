@@ -37,26 +37,29 @@ bool FbScript::ValidateAll()
     return m_errors == 0;
 }
 
-bool FbScript::ExecuteAll()
+bool FbScript::ExecuteAll(OnFailure onFailure)
 {
     run([&] {
         const QStringList statements = splitStatements(text());
         m_statements = int(statements.size());
         // A transaction that cannot even start is the run's failure, not a statement's.
         m_connection.transaction().autoCommitted([&] {
-            for (const QString& statement : statements)
-                executeStatement(m_finished + 1, statement);
+            for (const QString& statement : statements) {
+                if (!executeStatement(m_finished + 1, statement) && onFailure == OnFailure::Stop)
+                    break;
+            }
         });
     });
     return m_errors == 0;
 }
 
-void FbScript::executeStatement(int number, const QString& statement)
+bool FbScript::executeStatement(int number, const QString& statement)
 {
     FbTransaction& transaction = m_connection.transaction();
     try {
         m_connection.executeImmediate(transaction, statement);
         ++m_finished;
+        return true;
     } catch (const Failure& failure) {
         // The engine has undone the statement's work; the event first, then the count.
         if (OnError)
@@ -69,5 +72,6 @@ void FbScript::executeStatement(int number, const QString& statement)
         if (endsTheTransaction(failure))
             throw;
         transaction.checkAlive();
+        return false;
     }
 }

@@ -33,14 +33,18 @@ public:
 
     // Divides the script into statements without sending anything.
     bool ValidateAll();
+    // What the run does after a failing statement: goes on with the next one,
+    // or stops there, where no later statement's work could be kept anyway.
+    enum class OnFailure { GoOn, Stop };
     // Executes every statement; true when none failed. Raises only for failures
     // outside the statements (such as AfterExecute's).
-    bool ExecuteAll();
+    bool ExecuteAll(OnFailure onFailure = OnFailure::GoOn);
 
     int TotalErrors() const { return m_errors; }
     int statementCount() const { return m_statements; }
     // Statements that ran to their end, succeeding or failing: fewer than
-    // statementCount() when a failure outside the statements stopped the run.
+    // statementCount() when a failure outside the statements stopped the run,
+    // or a failing statement one that stops at it.
     int finishedCount() const { return m_finished; }
     // Whether a failure stopped the run before it was through (not one of AfterExecute's).
     bool stopped() const { return m_stopped; }
@@ -48,7 +52,7 @@ public:
 private:
     template <typename Body>
     void run(Body&& body);
-    void executeStatement(int number, const QString& statement);
+    bool executeStatement(int number, const QString& statement); // true when it succeeded
 
     FbConnection& m_connection;
     int m_errors = 0;

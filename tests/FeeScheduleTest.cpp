@@ -98,7 +98,8 @@ TEST(FeeScheduleScript, DividesIntoATableSectionAfterAnother)
         EXPECT_TRUE(next == 0 ? statements[0].endsWith(QStringLiteral("*/\r\n\r\n") + deletion)
                               : statements[next] == QStringLiteral("\r\n") + deletion)
             << statements[next].toStdString();
-        EXPECT_EQ(statements[next + 1], QStringLiteral("UPDATE %1 SET IS_ACTIVE = 'F'").arg(table));
+        EXPECT_EQ(statements[next + 1],
+                  QStringLiteral("UPDATE %1 SET IS_ACTIVE = 'F' WHERE SCHEDULE_DATE <> '%2'").arg(table, Edition::scheduleDate));
         for (std::size_t i = 0; i < rows.rowCount(); ++i) {
             const QString insert = statements[next + 2 + qsizetype(i)];
             EXPECT_TRUE(insert.startsWith(QStringLiteral("INSERT INTO %1 (SCHEDULE_DATE, ").arg(table))) << insert.toStdString();

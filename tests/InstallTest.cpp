@@ -2,6 +2,7 @@
 #include "HostProcess.h"
 #ifndef _WIN32
 #include "InstallingCopy.h"
+#include "LinkRelay.h"
 #endif
 #include "PracticeDb.h"
 #include "ScheduleRowsOf.h"
@@ -66,11 +67,17 @@ struct RecordingEvents : ScriptRunEvents {
         events << QStringLiteral("error");
         failed.push_back({f.number, f.statement, f.failure.errorCode(), f.failure.sqlCode()});
     }
-    void ScriptAfterExecute() override { events << QStringLiteral("after"); }
+    void ScriptAfterExecute() override
+    {
+        events << QStringLiteral("after");
+        if (onAfterExecute && events.count(QStringLiteral("after")) == 2) // the execution pass, before its commit
+            onAfterExecute();
+    }
 
     QStringList events;
     std::vector<Failed> failed;
     std::function<void()> onBeforeExecute;
+    std::function<void()> onAfterExecute;
 };
 
 // A practice: the program folder with Firebird.ini beside the database, and an
@@ -121,7 +128,7 @@ struct Practice {
 // The parts of an outcome a test decides on, printable.
 std::string shape(const InstallOutcome& o)
 {
-    static const char* const kinds[] = {"Refused", "Installed", "AlreadyInstalled", "NotInstalled", "Stopped"};
+    static const char* const kinds[] = {"Refused", "Installed", "AlreadyInstalled", "NotInstalled", "Stopped", "InstalledDiffering", "Unknown"};
     return QStringLiteral("%1 reason=[%2] %3 of %4 failed, stopped at %5, column added %6, logged %7 [%8]")
         .arg(QString::fromLatin1(kinds[int(o.kind)]), o.reason)
         .arg(o.failed)
@@ -389,39 +396,89 @@ TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)
     }
 }
 
-TEST_P(Install, RunAgainAfterInvoicingItLeavesTheScheduleAndTheInvoicesAlone)
+// Invoices refer to the schedule's items from the day it is installed.
+const QString invoiceLines = QStringLiteral("CREATE TABLE INVOICE_LINES (LINE INTEGER NOT NULL PRIMARY KEY, "
+                                            "SCHEDULE_DATE DATE NOT NULL, ITEM VARCHAR(15) NOT NULL, "
+                                            "FOREIGN KEY (SCHEDULE_DATE, ITEM) REFERENCES ITEMS);");
+
+void invoice(const PracticeDb& db, const QString& item)
+{
+    db.isql(QStringLiteral("INSERT INTO INVOICE_LINES VALUES (1, '%1', '%2');\nCOMMIT;").arg(scheduleDate, item));
+}
+
+TEST_P(Install, TheScriptCopyAppliedByHandAgainAndAgainLeavesTheScheduleActive)
+{
+    const QString copy = FeeSchedule::scriptLines().join(QStringLiteral("\r\n"));
+    for (const bool invoiced : {false, true}) {
+        SCOPED_TRACE(invoiced ? "invoices refer to the schedule" : "no invoice");
+        Practice practice(GetParam(), upgraded + invoiceLines);
+        for (int applied = 1; applied <= 3; ++applied) {
+            practice.db.applyByHand(copy);
+            EXPECT_EQ(texts(readBackNow(practice.db)), "") << "applied " << applied << " times";
+            if (invoiced && applied == 1)
+                invoice(practice.db, rowsOf("ITEMS").front()["ITEM"]);
+        }
+        // Last year's rows are still there, inactive.
+        EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE <> '%1'").arg(scheduleDate)), 3);
+    }
+}
+
+TEST_P(Install, RunAgainOverAScheduleThePracticeChangedItTellsWhatTheDatabaseHoldsAndBreaksNothing)
 {
     const QString item = rowsOf("ITEMS").front()["ITEM"];
-    Practice practice(GetParam(), upgraded
-                                      + QStringLiteral("CREATE TABLE INVOICE_LINES (LINE INTEGER NOT NULL PRIMARY KEY, "
-                                                       "SCHEDULE_DATE DATE NOT NULL, ITEM VARCHAR(15) NOT NULL, "
-                                                       "FOREIGN KEY (SCHEDULE_DATE, ITEM) REFERENCES ITEMS);"));
-    ASSERT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0, false));
-    practice.db.isql(QStringLiteral("INSERT INTO INVOICE_LINES VALUES (1, '%1', '%2');\nCOMMIT;").arg(scheduleDate, item));
-    const QStringList invoices = practice.db.dump(QStringLiteral("INVOICE_LINES"));
+    const QString editPrice = QStringLiteral("UPDATE ITEMS SET ITEM_AMOUNT = ITEM_AMOUNT + 1 WHERE ITEM = '%1';\nCOMMIT;").arg(item);
+    // The practice's own trigger marks every item it is given.
+    const QString markingTrigger = QStringLiteral("SET TERM ^;\nCREATE TRIGGER MARK_ITEMS FOR ITEMS BEFORE INSERT AS "
+                                                  "BEGIN NEW.DESCRIPTION = LEFT(NEW.DESCRIPTION, 89) || ' (ours)'; END^\n"
+                                                  "SET TERM ;^\n");
+    const struct {
+        const char* what;
+        QString schema;   // before the first install
+        QString edit;     // after it
+        bool invoiced;
+        InstallOutcome::Kind kind;
+        int differences;  // the schedule found in place differs in as many
+    } cases[] = {
+        {"a price edited by hand, invoiced", QString(), editPrice, true, InstallOutcome::Kind::InstalledDiffering, 1},
+        {"a price edited by hand, not invoiced", QString(), editPrice, false, InstallOutcome::Kind::Installed, 1},
+        {"a marking trigger, invoiced", markingTrigger, QString(), true, InstallOutcome::Kind::InstalledDiffering,
+         scheduleRowCount("ITEMS")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Practice practice(GetParam(), upgraded + invoiceLines + c.schema);
+        ASSERT_EQ(practice.run().kind, InstallOutcome::Kind::Installed);
+        if (c.invoiced)
+            invoice(practice.db, item);
+        if (!c.edit.isEmpty())
+            practice.db.isql(c.edit);
+        const QStringList invoices = practice.db.dump(QStringLiteral("INVOICE_LINES"));
+        const std::string edited = feeTables(practice.db);
+        QFile::remove(practice.logPath());
 
-    // The same schedule again: nothing to do, and nothing to log.
-    QFile::remove(practice.logPath());
-    const std::string installed = feeTables(practice.db);
-    practice.restart();
-    EXPECT_EQ(shape(practice.run()), shape(before(InstallOutcome::Kind::AlreadyInstalled, {})));
-    EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
-    EXPECT_EQ(practice.events.events, QStringList({"before", "after"})); // validation only
-    EXPECT_EQ(feeTables(practice.db), installed);
-    EXPECT_FALSE(QFile::exists(practice.logPath()));
-
-    // The schedule edited since: deleting the invoiced item fails, and the run with it.
-    practice.db.isql(QStringLiteral("UPDATE ITEMS SET ITEM_AMOUNT = ITEM_AMOUNT + 1 WHERE ITEM = '%1';\nCOMMIT;").arg(item));
-    const std::string edited = feeTables(practice.db);
-    practice.restart();
-    const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::NotInstalled) << shape(outcome);
-    ASSERT_FALSE(practice.events.failed.empty());
-    EXPECT_EQ(practice.events.failed.front().number, 1); // the delete
-    EXPECT_EQ(practice.events.failed.front().errorCode, isc_foreign_key);
-    EXPECT_EQ(feeTables(practice.db), edited);
-    EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
-    EXPECT_EQ(practice.db.dump(QStringLiteral("INVOICE_LINES")), invoices);
+        practice.restart();
+        const InstallOutcome outcome = practice.run();
+        EXPECT_EQ(outcome.kind, c.kind) << shape(outcome);
+        EXPECT_EQ(int(outcome.foundBefore.size()), c.differences) << texts(outcome.foundBefore);
+        EXPECT_TRUE(outcome.logged) << shape(outcome);
+        const QString log = QString::fromLatin1(TempFolder::read(practice.logPath()));
+        EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
+        EXPECT_EQ(practice.db.dump(QStringLiteral("INVOICE_LINES")), invoices);
+        if (c.kind == InstallOutcome::Kind::InstalledDiffering) {
+            // Only the delete was sent to fail: every statement after it could only fail too.
+            ASSERT_EQ(practice.events.failed.size(), size_t(1));
+            EXPECT_EQ(practice.events.failed.front().number, 1);
+            EXPECT_EQ(practice.events.failed.front().errorCode, isc_foreign_key);
+            EXPECT_EQ(outcome.stoppedAt, 1);
+            EXPECT_EQ(feeTables(practice.db), edited);
+            EXPECT_EQ(log.count(QStringLiteral("Difference from the schedule:")), c.differences) << log.toStdString();
+            EXPECT_EQ(log.count(QStringLiteral("Error in statement:")), 1) << log.toStdString();
+        } else {
+            EXPECT_EQ(texts(readBackNow(practice.db)), "");
+            EXPECT_TRUE(log.contains(QStringLiteral("Replaced by the schedule:\r\r") + outcome.foundBefore[0].text()))
+                << log.toStdString();
+        }
+    }
 }
 
 TEST_P(Install, WhileItRunsOthersSeeTheEarlierScheduleWholeAndCannotChangeIt)
@@ -740,6 +797,49 @@ TEST(InstallOnServer, AServerKilledMidRunLeavesTheFeeTablesAsTheyWere)
     EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
     practice.db.openWithoutServer();
     EXPECT_EQ(feeTables(practice.db), before);
+}
+
+// The connection lost at the commit, through a relay that cuts it: before the
+// server has the commit, or after it committed and answered. The program reads
+// the database anew and tells what it holds, or that it cannot tell.
+TEST(InstallOnServer, ACommitWhoseAnswerIsLostIsToldAsTheDatabaseHoldsIt)
+{
+    SKIP_UNLESS_TEST_SERVER();
+    using Cut = LinkRelay::Cut;
+    using Kind = InstallOutcome::Kind;
+    const struct {
+        const char* what;
+        Cut cut;
+        bool outOfReach;
+        Kind kind;
+        bool installed;
+    } cases[] = {
+        {"cut before the server has the commit", Cut::BeforeTheServer, false, Kind::Stopped, false},
+        {"cut after the server committed", Cut::AfterTheAnswer, false, Kind::Installed, true},
+        {"cut after the server committed, the server out of reach", Cut::AfterTheAnswer, true, Kind::Unknown, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Practice practice(Engine::Server, upgraded);
+        const std::string before = feeTables(practice.db);
+        LinkRelay relay(practice.db.server().section(u'/', 1).toInt());
+        practice.install->Connection.Params().setValue(QStringLiteral("Server"), relay.address());
+        practice.events.onAfterExecute = [&] { relay.cutNextRequest(c.cut, c.outOfReach); };
+        const InstallOutcome outcome = practice.run();
+        EXPECT_TRUE(relay.cutDone());
+        EXPECT_EQ(outcome.kind, c.kind) << shape(outcome);
+        EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
+        if (c.installed) {
+            EXPECT_EQ(texts(readBackNow(practice.db)), "");
+        } else {
+            EXPECT_EQ(feeTables(practice.db), before);
+            EXPECT_FALSE(outcome.reason.isEmpty());
+        }
+        if (c.outOfReach) {
+            practice.restart(); // the next run tells
+            EXPECT_EQ(practice.run().kind, Kind::AlreadyInstalled);
+        }
+    }
 }
 
 // The test program started again as a copy of the program that installs into

@@ -337,6 +337,32 @@ TEST(InstallReport, ShowsEachOutcomeInOneBox)
          outcome(Kind::Installed, [](auto& o) { o.differences.resize(1); o.logFailure = "no log"; }), sqlDir,
          {"warning: The fee schedule was installed, but not as published:\rThe database differs from the schedule "
           "in 1 place.\rThey could not be logged. Updating fees failed: no log"}},
+        {"installed over the schedule in place, which differed",
+         outcome(Kind::Installed, [](auto& o) { o.foundBefore.resize(2); o.logged = true; }), sqlDir,
+         {"message: The fee schedule of " + Edition::scheduleDay + " was already in this database, but differed from "
+          "the published schedule in 2 places, listed in " + log + ".\rThe install put the published values in their "
+          "place."}},
+        {"installed over the schedule in place, and the database differs after",
+         outcome(Kind::Installed, [](auto& o) { o.foundBefore.resize(1); o.differences.resize(1); o.logged = true; }),
+         sqlDir,
+         {"warning: The fee schedule of " + Edition::scheduleDay + " was already in this database, but differed from "
+          "the published schedule in 1 place, listed in " + log + ".\rThe install put the published values in their "
+          "place.\rThe fee schedule was installed, but not as published:\rThe database differs from the schedule in "
+          "1 place, listed in " + log + "."}},
+        {"the schedule in place differs, and could not be installed again",
+         outcome(Kind::InstalledDiffering, [](auto& o) {
+             o.foundBefore.resize(3); o.logged = true; o.failed = 1; o.stoppedAt = 1; o.reason = "invoiced";
+         }),
+         sqlDir,
+         {"warning: The fee schedule of " + Edition::scheduleDay + " is in this database, but not as published:\r"
+          "The database differs from the schedule in 3 places, listed in " + log + ".\rIt could not be installed "
+          "again as published: statement 1 of 64 failed: invoiced" + unchanged}},
+        {"the commit's answer lost, the database out of reach",
+         outcome(Kind::Unknown, [](auto& o) { o.reason = "lost"; o.columnAdded = true; }), sqlDir,
+         {"warning: Whether the fee schedule was installed could not be told: the connection to the database was "
+          "lost while the install was being committed, and the database could not be reached again.\rlost" + column
+          + "\rRun the install again once the database can be reached: it will either say that the schedule is "
+          "already installed, or install it."}},
         {"installed, but the read-back failed",
          outcome(Kind::Installed, [](auto& o) { o.readBackFailure = "cannot read"; }), sqlDir,
          {"warning: The fee schedule was installed, but whether the database holds it as published could not be "

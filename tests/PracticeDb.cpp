@@ -5,6 +5,7 @@
 #include "TestServer.h"
 #include "db/InstallerCopies.h"
 #include "firebird/FbQuery.h"
+#include "firebird/ScriptSplitter.h"
 #include "platform/SharedLibrary.h"
 #include "update/FeeScheduleScript.h"
 #include "update/InstallTexts.h"
@@ -185,16 +186,29 @@ void PracticeDb::configure(FbConnection& connection, FbDriverLink& link) const
     applyConnectionSettings(settings(), password(), connection, link);
 }
 
+HostRun PracticeDb::runIsql(QStringList options, const QString& input) const
+{
+    options << QStringLiteral("-q") << QStringLiteral("-user") << QStringLiteral("SYSDBA");
+    if (!password().isEmpty())
+        options << QStringLiteral("-password") << password();
+    options << hostAttachString();
+    return runHostProgram(m_isql, options, input.toLocal8Bit());
+}
+
 QString PracticeDb::isql(const QString& input, const QStringList& extraArgs) const
 {
-    QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA")};
-    if (!password().isEmpty())
-        args << QStringLiteral("-password") << password();
-    args << extraArgs << hostAttachString();
-    const HostRun run = runHostProgram(m_isql, args, input.toLocal8Bit());
+    const HostRun run = runIsql(QStringList{QStringLiteral("-b")} << extraArgs, input);
     if (run.exitCode != 0 || !run.errors.isEmpty())
         throw FixtureFailure("isql failed: " + run.errors.toStdString());
     return run.output;
+}
+
+void PracticeDb::applyByHand(const QString& script) const
+{
+    QString input;
+    for (const QString& statement : splitStatements(script))
+        input += statement + QStringLiteral(";\nCOMMIT;\n");
+    runIsql({}, input); // what fails is the practice's to ignore
 }
 
 void PracticeDb::gfix(const QStringList& args) const

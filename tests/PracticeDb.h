@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostProcess.h"
 #include "TempFolder.h"
 #include "db/AttachmentPlaces.h"
 #include "db/ConnectionSettings.h"
@@ -71,6 +72,9 @@ public:
 
     // Runs SQL through isql-fb and returns its output; errors stop the test.
     QString isql(const QString& input, const QStringList& extraArgs = {}) const;
+    // Applies a script as a practice applies the script copy by hand: with
+    // isql, statement by statement, each committed on its own, errors ignored.
+    void applyByHand(const QString& script) const;
     // Runs Firebird's gfix, of the same engine as isql, on the database; errors stop the test.
     void gfix(const QStringList& args) const;
     // One line per row of a query whose only column is text.
@@ -83,6 +87,7 @@ public:
 
 private:
     QString vendorLibPath() const;
+    HostRun runIsql(QStringList options, const QString& input) const;
     PracticeDb(Engine engine, QString server, QString password, const QString& extraSql, Rows rows, Dialect dialect);
 
     Engine m_engine;

@@ -12,6 +12,11 @@ void ErrorLog::addDifference(const QString& text)
     addEntry(QStringLiteral("Difference from the schedule:"), text);
 }
 
+void ErrorLog::addReplaced(const QString& text)
+{
+    addEntry(QStringLiteral("Replaced by the schedule:"), text);
+}
+
 void ErrorLog::addEntry(const QString& heading, const QString& text)
 {
     m_lines << QString(100, u'-');

@@ -16,6 +16,9 @@ public:
     void addFailure(const QString& message);
     // A way the database differs from the schedule after the run, in an entry of the same form.
     void addDifference(const QString& text);
+    // A way the database differed from the schedule before the run, which the run replaced.
+    void addReplaced(const QString& text);
+    void add(const ErrorLog& other) { m_lines << other.m_lines; }
     const QStringList& lines() const { return m_lines; }
 
     // Every line ends with CR LF in the file, the last one too; the line breaks

@@ -6,7 +6,11 @@
 #include "db/ConnectionSettings.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
+#include "firebird/FatalFailures.h"
 #include "platform/Failure.h"
+
+#include <chrono>
+#include <thread>
 
 FeeScheduleInstall::FeeScheduleInstall(ScriptRunEvents& events)
     : Script(Connection, FeeSchedule::scriptLines()), m_events(events)
@@ -66,10 +70,16 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
     return outcome;
 }
 
+namespace {
+// A commit whose answer was lost is read back over a new attachment: a few
+// tries, a few seconds apart, while a link that dropped comes back.
+constexpr int reattachAttempts = 3;
+constexpr std::chrono::seconds reattachPause{2};
+} // namespace
+
 // The statements join one transaction that reserves the fee tables and is
 // committed only when every statement succeeded: a failure, a lost
-// connection or a killed program leaves the tables as they were, and other
-// users see the earlier schedule until the commit, then the new one.
+// connection or a killed program leaves the tables as they were.
 void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& outcome)
 {
     if (!mark.claim())
@@ -78,35 +88,47 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
     const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
     outcome.columnAdded = probeAndUpgrade();
     Script.ValidateAll();
-    if (alreadyInstalled()) {
+    const std::optional<Differences> before = scheduleFound();
+    if (before && before->empty()) {
         outcome.kind = InstallOutcome::Kind::AlreadyInstalled;
         return;
     }
-    execute(outcome);
-    if (outcome.kind != InstallOutcome::Kind::Installed)
-        return; // rolled back as the scope ends
-    commit(outcome);
+    // A schedule installed before has rows that invoices may refer to, which
+    // its delete fails on; after that no statement's work could be kept, so
+    // the run stops there and the schedule stays as it is.
+    const bool inPlace = before && scheduleInPlace(*before);
+    if (inPlace)
+        outcome.foundBefore = *before;
+    execute(outcome, inPlace ? FbScript::OnFailure::Stop : FbScript::OnFailure::GoOn);
+    if (inPlace && outcome.kind == InstallOutcome::Kind::NotInstalled) {
+        outcome.kind = InstallOutcome::Kind::InstalledDiffering;
+        outcome.stoppedAt = Script.finishedCount(); // the one that failed
+        outcome.reason = m_lastFailure;
+    }
     if (outcome.kind == InstallOutcome::Kind::Installed)
+        commit(outcome, before);
+    if (outcome.kind == InstallOutcome::Kind::Installed && outcome.differences.empty())
         readBack(outcome);
+    saveLog(outcome);
 }
 
-// A schedule installed before has rows that invoices may refer to, which
-// deleting them again would fail on; one that is exactly there needs nothing.
-bool FeeScheduleInstall::alreadyInstalled()
+// The schedule as the database holds it before the run, or nothing where it
+// cannot be read back: the run then tells why it fails.
+std::optional<FeeScheduleInstall::Differences> FeeScheduleInstall::scheduleFound()
 {
     try {
-        return readBackSchedule(Connection).empty();
+        return readBackSchedule(Connection);
     } catch (const std::exception&) {
-        return false; // a schedule that cannot be read back is not there as published: the run tells why
+        return std::nullopt;
     }
 }
 
 // A run that fails or stops is rolled back whole, so its statement failures
 // are the practice's to fix before the next try, all of them in the log.
-void FeeScheduleInstall::execute(InstallOutcome& outcome)
+void FeeScheduleInstall::execute(InstallOutcome& outcome, FbScript::OnFailure onFailure)
 {
     try {
-        Script.ExecuteAll();
+        Script.ExecuteAll(onFailure);
     } catch (const std::exception& e) {
         outcome.kind = InstallOutcome::Kind::Stopped;
         outcome.reason = messageOf(e);
@@ -114,21 +136,48 @@ void FeeScheduleInstall::execute(InstallOutcome& outcome)
     }
     outcome.statements = Script.statementCount();
     outcome.failed = Script.TotalErrors();
-    if (!m_lastRunLog.lines().isEmpty())
-        saveLog(m_lastRunLog, outcome);
     if (outcome.kind == InstallOutcome::Kind::Installed && outcome.failed > 0)
         outcome.kind = InstallOutcome::Kind::NotInstalled;
 }
 
-void FeeScheduleInstall::commit(InstallOutcome& outcome)
+void FeeScheduleInstall::commit(InstallOutcome& outcome, const std::optional<Differences>& before)
 {
     try {
         FDTransaction.commit();
-    } catch (const std::exception& e) {
-        // Not committed: the engine undoes it, here or when the connection is gone.
+    } catch (const Failure& failure) {
+        // Refused, it was not committed: the engine undoes it, here or when the connection is gone.
         outcome.kind = InstallOutcome::Kind::Stopped;
-        outcome.reason = messageOf(e);
+        outcome.reason = failure.message();
+        if (losesTheConnection(failure))
+            readAfterLostCommit(outcome, before);
     }
+}
+
+// The commit's answer was lost with the connection: the server may have
+// committed or not, and only what the database holds now can tell.
+void FeeScheduleInstall::readAfterLostCommit(InstallOutcome& outcome, const std::optional<Differences>& before)
+{
+    Connection.abandon();
+    std::optional<Differences> now;
+    for (int attempt = 1; !now && attempt <= reattachAttempts; ++attempt) {
+        if (attempt > 1)
+            std::this_thread::sleep_for(reattachPause);
+        try {
+            Connection.setConnected(true);
+            now = readBackSchedule(Connection);
+        } catch (const std::exception&) {
+            Connection.abandon();
+        }
+    }
+    if (now && before && *now == *before && !scheduleInPlace(*before))
+        return; // as before the run, which would have put the schedule in place: not committed
+    if (now && scheduleInPlace(*now) && (!before || *now != *before)) {
+        outcome.kind = InstallOutcome::Kind::Installed; // only the install put it there
+        outcome.reason.clear();
+        outcome.differences = *now;
+        return;
+    }
+    outcome.kind = InstallOutcome::Kind::Unknown;
 }
 
 // What the box says is what the database holds: the database may hold a value
@@ -139,18 +188,26 @@ void FeeScheduleInstall::readBack(InstallOutcome& outcome)
         outcome.differences = readBackSchedule(Connection);
     } catch (const std::exception& e) {
         outcome.readBackFailure = messageOf(e);
-        return;
     }
-    if (outcome.differences.empty())
-        return;
-    ErrorLog log;
-    for (const ScheduleDifference& difference : outcome.differences)
-        log.addDifference(difference.text());
-    saveLog(log, outcome);
 }
 
-void FeeScheduleInstall::saveLog(const ErrorLog& log, InstallOutcome& outcome)
+// One log for the install, when it has anything to tell: what a schedule in
+// place differed in, the run's failures, where the database differs after it.
+void FeeScheduleInstall::saveLog(InstallOutcome& outcome)
 {
+    ErrorLog log;
+    for (const ScheduleDifference& difference : outcome.foundBefore) {
+        if (outcome.kind == InstallOutcome::Kind::Installed)
+            log.addReplaced(difference.text());
+        else
+            log.addDifference(difference.text());
+    }
+    if (outcome.kind != InstallOutcome::Kind::Installed)
+        log.add(m_lastRunLog);
+    for (const ScheduleDifference& difference : outcome.differences)
+        log.addDifference(difference.text());
+    if (log.lines().isEmpty())
+        return;
     try {
         log.saveTo(m_errorLogPath);
         outcome.logged = true;
@@ -180,6 +237,7 @@ void FeeScheduleInstall::runStarting()
 void FeeScheduleInstall::statementFailed(const StatementFailure& failure)
 {
     m_errorLog->addFailure(failure.failure.message());
+    m_lastFailure = failure.failure.message();
     m_events.ScriptError(failure);
 }
 

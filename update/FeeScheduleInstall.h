@@ -40,14 +40,16 @@ struct InstallOutcome {
         AlreadyInstalled, // the database held exactly this schedule; nothing changed
         NotInstalled,     // statements failed: none was kept
         Stopped,          // a failure before the run, or one the run could not go on from; nothing kept
+        InstalledDiffering, // the schedule was in place but differed, and could not be installed again: nothing changed
+        Unknown,          // the commit's answer was lost, and the database could not tell whether it went in
     };
     Kind kind = Kind::Installed;
-    QString reason; // Refused and Stopped: why
+    QString reason; // Refused, Stopped and Unknown: why; InstalledDiffering: why the run stopped
 
     bool columnAdded = false; // the upgrade was committed by this install, and stays
     int statements = 0;
     int failed = 0;    // of them, failed and logged
-    int stoppedAt = 0; // Stopped: the statement the run stopped at, counted from 1; 0 when none
+    int stoppedAt = 0; // Stopped, InstalledDiffering: the statement the run stopped at, counted from 1; 0 when none
 
     // The error log, when this install had anything to write to it.
     bool logged = false;
@@ -56,6 +58,10 @@ struct InstallOutcome {
     // Installed: the schedule read back, or why that could not be done.
     std::vector<ScheduleDifference> differences;
     QString readBackFailure;
+
+    // Where the schedule was in place before the run but differed: what the
+    // run replaced (Installed) or left as it was (InstalledDiffering).
+    std::vector<ScheduleDifference> foundBefore;
 };
 
 // Where one install finds its settings and writes its log.
@@ -93,13 +99,15 @@ public:
     InstallOutcome install(const InstallPlace& place);
 
 private:
+    using Differences = std::vector<ScheduleDifference>;
     void installConnected(InstallMark& mark, InstallOutcome& outcome);
     bool probeAndUpgrade();
-    bool alreadyInstalled();
-    void execute(InstallOutcome& outcome);
-    void commit(InstallOutcome& outcome);
+    std::optional<Differences> scheduleFound();
+    void execute(InstallOutcome& outcome, FbScript::OnFailure onFailure);
+    void commit(InstallOutcome& outcome, const std::optional<Differences>& before);
+    void readAfterLostCommit(InstallOutcome& outcome, const std::optional<Differences>& before);
     void readBack(InstallOutcome& outcome);
-    void saveLog(const ErrorLog& log, InstallOutcome& outcome);
+    void saveLog(InstallOutcome& outcome);
     void runStarting();
     void statementFailed(const StatementFailure& failure);
     void runEnded();
@@ -109,4 +117,5 @@ private:
     QString m_errorLogPath;
     std::optional<ErrorLog> m_errorLog; // during a run only
     ErrorLog m_lastRunLog;               // what the last run found, saved once it is over
+    QString m_lastFailure;               // the message of the last statement that failed
 };

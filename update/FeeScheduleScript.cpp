@@ -31,10 +31,13 @@ private:
     QString m_head;
 };
 
+// Only the other dates' rows are made inactive, so that the script applied
+// again, where its delete fails on rows that invoices refer to, leaves this
+// schedule's rows active whatever else fails.
 QStringList sectionHead(const QString& table)
 {
     return {QStringLiteral("DELETE FROM %1 WHERE SCHEDULE_DATE = '%2';").arg(table, Edition::scheduleDate),
-            QStringLiteral("UPDATE %1 SET IS_ACTIVE = 'F';").arg(table)};
+            QStringLiteral("UPDATE %1 SET IS_ACTIVE = 'F' WHERE SCHEDULE_DATE <> '%2';").arg(table, Edition::scheduleDate)};
 }
 
 QStringList withSharedColumns(const QStringList& own)

@@ -7,7 +7,7 @@
 
 namespace FeeSchedule {
 // The update script's lines: for ITEMS, TIERS and HSP_FEES in turn, delete the
-// rows of this schedule date, mark every row inactive, insert the schedule.
+// rows of this schedule date, mark every other date's row inactive, insert the schedule.
 QStringList scriptLines();
 
 // The statements the lines divide into: a DELETE, an UPDATE and the rows' INSERTs per table.

@@ -116,14 +116,25 @@ QString InstallTexts::alreadyInstalled()
         .arg(Edition::scheduleDay);
 }
 
+namespace {
+QString places(int count)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("place") : QStringLiteral("places"));
+}
+
+// Ends a sentence about differences: where they are logged, or why they are not.
+QString listedIn(const QString& logPath, const QString& logFailure)
+{
+    if (!logPath.isEmpty())
+        return QStringLiteral(", listed in %1.").arg(logPath);
+    return QStringLiteral(".\rThey could not be logged. ") + InstallTexts::runFailure(logFailure);
+}
+} // namespace
+
 QString InstallTexts::differencesFound(int differences, const QString& logPath, const QString& logFailure)
 {
-    const QString found = QStringLiteral("The database differs from the schedule in %1 %2")
-                              .arg(differences)
-                              .arg(differences == 1 ? QStringLiteral("place") : QStringLiteral("places"));
-    if (!logPath.isEmpty())
-        return found + QStringLiteral(", listed in %1.").arg(logPath);
-    return found + QStringLiteral(".\rThey could not be logged. ") + runFailure(logFailure);
+    return QStringLiteral("The database differs from the schedule in ") + places(differences)
+           + listedIn(logPath, logFailure);
 }
 
 QString InstallTexts::installedWithDifferences(const QString& differencesFound)
@@ -136,4 +147,33 @@ QString InstallTexts::installedUnchecked(const QString& reason)
     return QStringLiteral("The fee schedule was installed, but whether the database holds it as published could not "
                           "be checked, for this reason:\r")
            + reason;
+}
+
+QString InstallTexts::installedAgain(int replaced, const QString& logPath, const QString& logFailure)
+{
+    return QStringLiteral("The fee schedule of %1 was already in this database, but differed from the published "
+                          "schedule in %2")
+               .arg(Edition::scheduleDay, places(replaced))
+           + listedIn(logPath, logFailure) + QStringLiteral("\rThe install put the published values in their place.");
+}
+
+QString InstallTexts::installedDiffering(const QString& differencesFound, int stoppedAt, int statements,
+                                         const QString& reason, bool columnAdded)
+{
+    return QStringLiteral("The fee schedule of %1 is in this database, but not as published:\r").arg(Edition::scheduleDay)
+           + differencesFound
+           + QStringLiteral("\rIt could not be installed again as published: statement %1 of %2 failed: ")
+                 .arg(stoppedAt)
+                 .arg(statements)
+           + reason + tablesUnchanged() + columnKept(columnAdded);
+}
+
+QString InstallTexts::unknownWhetherInstalled(const QString& reason, bool columnAdded)
+{
+    return QStringLiteral("Whether the fee schedule was installed could not be told: the connection to the database "
+                          "was lost while the install was being committed, and the database could not be reached "
+                          "again.\r")
+           + reason + columnKept(columnAdded)
+           + QStringLiteral("\rRun the install again once the database can be reached: it will either say that the "
+                            "schedule is already installed, or install it.");
 }

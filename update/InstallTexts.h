@@ -45,5 +45,14 @@ QString alreadyInstalled();
 // empty when the differences could not be written to the log, logFailure says why.
 QString differencesFound(int differences, const QString& logPath, const QString& logFailure);
 QString installedWithDifferences(const QString& differencesFound);
+// The schedule was in the database before, but differed from it in `replaced`
+// places, which the install replaced; logPath and logFailure as above.
+QString installedAgain(int replaced, const QString& logPath, const QString& logFailure);
+// The schedule is in the database but differs from it, and could not be
+// installed again: statement `stoppedAt` failed for `reason`.
+QString installedDiffering(const QString& differencesFound, int stoppedAt, int statements, const QString& reason,
+                           bool columnAdded);
+// The commit's answer was lost, and the database could not be read again.
+QString unknownWhetherInstalled(const QString& reason, bool columnAdded);
 QString installedUnchecked(const QString& reason);
 } // namespace InstallTexts

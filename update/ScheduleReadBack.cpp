@@ -8,8 +8,12 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
+const QString missing = QStringLiteral("missing");
+const QString activeColumn = QStringLiteral("IS_ACTIVE");
+
 // The columns of the schedule a table is compared in: all it is written with
 // but TAG, which is the practice's own. SCHEDULE_DATE comes first, the code second.
 QStringList comparedColumns(const FeeSchedule::ScheduleTable& table)
@@ -93,8 +97,8 @@ QHash<QString, QStringList> columnsInDatabase(FbConnection& connection)
 std::vector<QStringList> rowsOf(FbConnection& connection, const QString& table, const QStringList& columns)
 {
     FbQuery query(connection);
-    query.SQL = QStringLiteral("SELECT %1 FROM %2 WHERE IS_ACTIVE = 'T' OR SCHEDULE_DATE = '%3'")
-                    .arg(columns.join(QStringLiteral(", ")), table, Edition::scheduleDate);
+    query.SQL = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'T' OR SCHEDULE_DATE = '%4'")
+                    .arg(columns.join(QStringLiteral(", ")), table, activeColumn, Edition::scheduleDate);
     query.KeepRows = true;
     query.Open();
     std::vector<QStringList> rows;
@@ -124,7 +128,7 @@ void compareRows(const FeeSchedule::ScheduleTable& table, const QStringList& col
         const QString code = expected.value(columns[1]);
         const auto found = scheduleRows.constFind(code);
         if (found == scheduleRows.cend()) {
-            differences.push_back({table.name, code, QString(), QStringLiteral("present"), QStringLiteral("missing")});
+            differences.push_back({table.name, code, QString(), QStringLiteral("present"), missing});
             continue;
         }
         for (qsizetype column = 2; column < columns.size(); ++column) {
@@ -151,7 +155,7 @@ void compareTable(FbConnection& connection, const FeeSchedule::ScheduleTable& ta
         if (inDatabase.contains(column))
             present << column;
         else
-            differences.push_back({table.name, QString(), column, QStringLiteral("present"), QStringLiteral("missing")});
+            differences.push_back({table.name, QString(), column, QStringLiteral("present"), missing});
     }
     const QStringList& all = table.columns;
     if (present.mid(0, 2) != all.mid(0, 2) || !present.contains(all[all.size() - 2]))
@@ -179,4 +183,11 @@ std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection)
             compareTable(connection, table, columns.value(table.name), differences);
     });
     return differences;
+}
+
+bool scheduleInPlace(const std::vector<ScheduleDifference>& differences)
+{
+    return std::none_of(differences.begin(), differences.end(), [](const ScheduleDifference& difference) {
+        return difference.found == missing || difference.column == activeColumn;
+    });
 }

@@ -25,3 +25,7 @@ struct ScheduleDifference {
 // not active, another row still active. Throws the engine's failure when the
 // tables cannot be read: the result is then unknown, never clean.
 std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection);
+
+// Whether every row of the schedule is in the database and active, however
+// else it differs (values, other active rows): the schedule was installed before.
+bool scheduleInPlace(const std::vector<ScheduleDifference>& differences);
