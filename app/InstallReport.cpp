@@ -70,8 +70,12 @@ void reportInstall(const InstallOutcome& outcome, const QString& scriptCopyFolde
                                                      logLine(outcome, errorLogPath)));
         return;
     case InstallOutcome::Kind::Stopped:
-        boxes.showWarning(InstallTexts::installFailure(stopReason(outcome), outcome.columnAdded,
-                                                       logLine(outcome, errorLogPath), scriptCopyFolder));
+        boxes.showWarning(InstallTexts::installFailure(
+            stopReason(outcome), outcome.columnAdded, logLine(outcome, errorLogPath), outcome.advice.instead,
+            outcome.advice.scriptCopyMayHelp ? scriptCopyFolder : QString()));
+        return;
+    case InstallOutcome::Kind::PasswordNotAccepted:
+        boxes.showMessage(InstallTexts::passwordNotAccepted);
         return;
     case InstallOutcome::Kind::InstalledDiffering:
         boxes.showWarning(InstallTexts::installedDiffering(differencesFound(outcome.foundBefore, outcome, errorLogPath),

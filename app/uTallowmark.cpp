@@ -197,6 +197,10 @@ void TMainForm::Button1Click()
         // Clicks made while installing meant "Install Update"; "Finish" is seen before one counts.
         dropQueuedInput();
         reportInstall(outcome, m_scriptCopyWritten ? FSQLDir : QString(), errorLogPath, m_boxes);
+        if (outcome.kind == InstallOutcome::Kind::PasswordNotAccepted) {
+            mdPassword->clear();
+            mdPassword->setFocus();
+        }
         if (m_install.stage() == InstallStage::Finished)
             Button1->setText(InstallTexts::finish);
         else if (m_install.stage() == InstallStage::Ended)

@@ -112,9 +112,23 @@ QString statusMessage(const FbClientApi& api, const ISC_STATUS* status)
     return fbFailureTag + parts.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+// Every error code in a status vector, in order.
+std::vector<int> codesOf(const ISC_STATUS* status)
+{
+    std::vector<int> codes;
+    for (const ISC_STATUS* argument = status; *argument != isc_arg_end;) {
+        if (argument[0] == isc_arg_gds)
+            codes.push_back(int(argument[1]));
+        argument += argument[0] == isc_arg_cstring ? 3 : 2; // a counted string has a length and a pointer
+    }
+    return codes;
+}
+} // namespace
+
 void checkStatus(const FbClientApi& api, const ISC_STATUS* status)
 {
     // An error: the vector opens with isc_arg_gds and a code other than 0.
     if (status[0] == isc_arg_gds && status[1] != 0)
-        throw Failure(statusMessage(api, status), int(status[1]), int(api.sqlcode(status)));
+        throw Failure(statusMessage(api, status), int(status[1]), int(api.sqlcode(status)), codesOf(status));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 // Every failure the program reports is one of these: it carries the exact text
 // that reaches the user, so message boxes and the error log never rephrase it.
@@ -9,8 +11,9 @@
 // on them instead of on the wording.
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const QString& message, int errorCode = 0, int sqlCode = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_errorCode(errorCode), m_sqlCode(sqlCode)
+    explicit Failure(const QString& message, int errorCode = 0, int sqlCode = 0, std::vector<int> codes = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_errorCode(errorCode), m_sqlCode(sqlCode),
+          m_codes(std::move(codes))
     {
     }
 
@@ -18,11 +21,18 @@ public:
     // Firebird's error code (the isc_... constants of iberror.h) and SQLCODE; 0 when not from the database.
     int errorCode() const noexcept { return m_errorCode; }
     int sqlCode() const noexcept { return m_sqlCode; }
+    // Whether the database gave this code anywhere in its failure: a general
+    // code ("Dynamic SQL Error") often comes first, the telling one after it.
+    bool hasCode(int code) const noexcept
+    {
+        return code == m_errorCode || std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
+    }
 
 private:
     QString m_message;
     int m_errorCode;
     int m_sqlCode;
+    std::vector<int> m_codes;
 };
 
 // The text to show for any exception: a Failure's own text, else what() as given.

@@ -632,6 +632,21 @@ TEST_P(Install, AReadBackThatCannotReadTheTablesThrowsTheReason)
     }
 }
 
+TEST_P(Install, AReadOnlyDatabaseChangesNothingAndIsToldWhatToDoInstead)
+{
+    Practice practice(GetParam());
+    const std::string before = feeTables(practice.db);
+    practice.db.gfix({QStringLiteral("-mode"), QStringLiteral("read_only")});
+    const InstallOutcome outcome = practice.run();
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
+    // Applied by hand, the script copy would be refused the same way.
+    EXPECT_FALSE(outcome.advice.scriptCopyMayHelp);
+    EXPECT_TRUE(outcome.advice.instead.contains(QStringLiteral("read-only")))
+        << outcome.reason.toStdString() << outcome.advice.instead.toStdString();
+    practice.install.reset();
+    EXPECT_EQ(feeTables(practice.db), before);
+}
+
 TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)
 {
     Practice practice(GetParam());
@@ -651,12 +666,8 @@ TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)
 TEST_P(Install, AConnectionFailureEndsTheInstall)
 {
     Practice practice(GetParam());
-    std::optional<QString> typed;
-    if (GetParam() == Engine::Server)
-        typed = QStringLiteral("wrong");
-    else
-        QFile::remove(practice.db.path());
-    const InstallOutcome outcome = practice.runTyping(typed);
+    QFile::remove(practice.db.path());
+    const InstallOutcome outcome = practice.run();
     EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped);
     EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << outcome.reason.toStdString();
     EXPECT_EQ(outcome.statements, 0);

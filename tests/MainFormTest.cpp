@@ -9,6 +9,7 @@
 #include "app/uTallowmark.h"
 #include "controls/uNoFocusMemo.h"
 #include "db/ConnectionSettings.h"
+#include "update/InstallTexts.h"
 #include "update/ErrorLog.h"
 #include "update/FeeScheduleInstall.h"
 #include "update/FeeScheduleScript.h"
@@ -200,32 +201,52 @@ TEST(MainForm, ARefusedCheckLeavesTheWindowAsItWas)
 
 TEST(MainForm, AnInstallFailureIsShownAndEndsTheProgram)
 {
-    // The box points to the script copy only when this start wrote it: an
-    // older copy in a folder it could not write is not this schedule's.
-    for (const bool copyWritten : {true, false}) {
-        SCOPED_TRACE(copyWritten ? "the copy written" : "the SQL folder missing");
-        Window w("[Connection]\nServerName=127.0.0.1/1\nDatabase=/nowhere.fdb\n", // a port nobody listens on
-                 [copyWritten](const TempFolder& folder) {
-                     if (!copyWritten)
-                         QDir(folder.path() + QStringLiteral("Reports")).removeRecursively();
-                 });
-        w.boxes.shown.clear(); // the start-up's own box, when the copy failed
-        w.showActive();
-        w.form->mdPassword->setText(QStringLiteral("pw"));
-        w.form->Button1->click();
-        ASSERT_EQ(w.boxes.shown.size(), 1);
-        EXPECT_TRUE(w.boxes.shown[0].startsWith(QStringLiteral("warning: Updating could not be completed for this "
-                                                               "reason:\r[FireDAC][Phys][FB]")))
-            << w.boxes.shown[0].toStdString();
-        const QString sqlDir = w.folder.path() + "Reports" + pathSeparator() + "SQL" + pathSeparator();
-        const QString byHand = QStringLiteral("\rUse the %1 script in %2 to update in Tarlow!").arg(Edition::scriptCopy, sqlDir);
-        EXPECT_EQ(w.boxes.shown[0].endsWith(QStringLiteral("\rNothing in the fee tables was changed.") + byHand), copyWritten)
-            << w.boxes.shown[0].toStdString();
-        EXPECT_EQ(w.boxes.shown[0].endsWith(QStringLiteral("\rNothing in the fee tables was changed.")), !copyWritten)
-            << w.boxes.shown[0].toStdString();
-        EXPECT_FALSE(w.form->isVisible());
-        EXPECT_EQ(w.form->Button1->text(), QStringLiteral("Install Update"));
-    }
+    // The script copy, applied by hand in Tarlow, needs the same server: the
+    // box says what to do instead.
+    Window w("[Connection]\nServerName=127.0.0.1/1\nDatabase=/nowhere.fdb\n"); // a port nobody listens on
+    w.showActive();
+    w.form->mdPassword->setText(QStringLiteral("pw"));
+    w.form->Button1->click();
+    ASSERT_EQ(w.boxes.shown.size(), 1);
+    EXPECT_TRUE(w.boxes.shown[0].startsWith(QStringLiteral("warning: Updating could not be completed for this "
+                                                           "reason:\r[FireDAC][Phys][FB]")))
+        << w.boxes.shown[0].toStdString();
+    EXPECT_TRUE(w.boxes.shown[0].endsWith(QStringLiteral("\rNothing in the fee tables was changed.\rCheck that the "
+                                                         "database server is running and can be reached from this "
+                                                         "computer, then try again.")))
+        << w.boxes.shown[0].toStdString();
+    EXPECT_FALSE(w.form->isVisible());
+    EXPECT_EQ(w.form->Button1->text(), QStringLiteral("Install Update"));
+}
+
+TEST(MainForm, AMistypedPasswordIsAskedForAgainAndTheRightOneInstalls)
+{
+    if (!PracticeDb::available(Engine::Server))
+        GTEST_SKIP() << PracticeDb::skipReason(Engine::Server).toStdString();
+    const PracticeDb db(Engine::Server);
+    const ConnectionSettings settings = db.settings();
+    db.folder().write(settingsFileName, "[Connection]\nServerName=" + settings.server.toUtf8()
+                                            + "\nDatabase=" + settings.database.toUtf8() + '\n');
+    db.folder().mkdir(QStringLiteral("Reports/SQL"));
+    RecordingMessageBoxes boxes;
+    TMainForm form(MainFormContext{db.folder().path(), QString()}, boxes);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.mdPassword->setText(QStringLiteral("wrong-") + db.password()); // Firebird 2.5 reads 8 characters
+    form.Button1->click();
+    EXPECT_EQ(boxes.shown, QStringList({"message: " + InstallTexts::passwordNotAccepted}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Install Update"));
+    EXPECT_TRUE(form.mdPassword->text().isEmpty());
+    EXPECT_TRUE(form.mdPassword->hasFocus());
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '%1'").arg(Edition::scheduleDate)), 0);
+
+    boxes.shown.clear();
+    form.mdPassword->setText(db.password());
+    form.Button1->click();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(u'|').toStdString();
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Finish"));
+    EXPECT_GT(db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '%1'").arg(Edition::scheduleDate)), 0);
 }
 
 TEST(MainForm, ClicksMadeWhileInstallingAreDroppedSoFinishIsSeenFirst)
@@ -311,18 +332,25 @@ TEST(InstallReport, ShowsEachOutcomeInOneBox)
         {"already installed", outcome(Kind::AlreadyInstalled), sqlDir,
          {"message: The fee schedule of " + Edition::scheduleDay
           + " is already installed in this database, exactly as published, so nothing was changed."}},
-        {"stopped before the run", outcome(Kind::Stopped, [](auto& o) { o.reason = "down"; }), sqlDir,
-         {"warning: Updating could not be completed for this reason:\rdown" + unchanged + byHand}},
-        {"stopped before the run, no script copy written this start",
-         outcome(Kind::Stopped, [](auto& o) { o.reason = "down"; }), QString(),
-         {"warning: Updating could not be completed for this reason:\rdown" + unchanged}},
+        {"stopped before the run, where the script copy may help",
+         outcome(Kind::Stopped, [](auto& o) { o.reason = "no client"; o.advice = {true, {}}; }), sqlDir,
+         {"warning: Updating could not be completed for this reason:\rno client" + unchanged + byHand}},
+        {"stopped before the run, where the script copy may help, but not written this start",
+         outcome(Kind::Stopped, [](auto& o) { o.reason = "no client"; o.advice = {true, {}}; }), QString(),
+         {"warning: Updating could not be completed for this reason:\rno client" + unchanged}},
+        {"stopped before the run, where the script copy cannot help",
+         outcome(Kind::Stopped, [](auto& o) { o.reason = "down"; o.advice = {false, "Try later."}; }), sqlDir,
+         {"warning: Updating could not be completed for this reason:\rdown" + unchanged + "\rTry later."}},
         {"stopped after the column was added",
-         outcome(Kind::Stopped, [](auto& o) { o.reason = "invalid"; o.columnAdded = true; }), sqlDir,
-         {"warning: Updating could not be completed for this reason:\rinvalid" + unchanged + column + byHand}},
+         outcome(Kind::Stopped, [](auto& o) { o.reason = "invalid"; o.columnAdded = true; o.advice = {false, "Try later."}; }),
+         sqlDir,
+         {"warning: Updating could not be completed for this reason:\rinvalid" + unchanged + column + "\rTry later."}},
         {"the run stopped", outcome(Kind::Stopped, [](auto& o) { o.reason = "gone"; o.stoppedAt = 10; o.failed = 1; o.logged = true; }),
          sqlDir,
          {"warning: Updating could not be completed for this reason:\rThe run stopped at statement 10 of 64: gone"
-          + unchanged + reasonsLogged + byHand}},
+          + unchanged + reasonsLogged}},
+        {"the password not accepted", outcome(Kind::PasswordNotAccepted), sqlDir,
+         {"message: The SYSDBA password was not accepted. Type it again, then click Install Update."}},
         {"statements failed", outcome(Kind::NotInstalled, [](auto& o) { o.failed = 3; o.logged = true; }), sqlDir,
          {"warning: The fee schedule was not installed: 3 of 64 statements failed." + unchanged + reasonsLogged}},
         {"statements failed after the column was added, the log unwritable",

@@ -10,6 +10,7 @@
 #include "platform/Failure.h"
 
 #include <chrono>
+#include <ibase.h>
 #include <thread>
 
 FeeScheduleInstall::FeeScheduleInstall(ScriptRunEvents& events)
@@ -39,6 +40,7 @@ InstallOutcome FeeScheduleInstall::run(const InstallPlace& place, const std::opt
             return refused(InstallTexts::passwordMissing);
         Connection.Params().setValue(QStringLiteral("Password"), *typedPassword);
     }
+    m_passwordTyped = typedPassword.has_value();
     return install(place);
 }
 
@@ -54,9 +56,15 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
         InstallMark mark(Connection);
         installConnected(mark, outcome);
     } catch (const std::exception& e) {
+        const auto* failure = dynamic_cast<const Failure*>(&e);
+        if (failure && failure->errorCode() == isc_login && m_passwordTyped) {
+            // A mistyped password changed nothing: the window asks for it again.
+            outcome.kind = InstallOutcome::Kind::PasswordNotAccepted;
+            m_stage = InstallStage::Ready;
+            return outcome;
+        }
         // Before the run: the connection stays as the failure left it until the window closes.
-        outcome.kind = InstallOutcome::Kind::Stopped;
-        outcome.reason = messageOf(e);
+        stop(outcome, e);
         m_stage = InstallStage::Ended;
         return outcome;
     }
@@ -130,8 +138,7 @@ void FeeScheduleInstall::execute(InstallOutcome& outcome, FbScript::OnFailure on
     try {
         Script.ExecuteAll(onFailure);
     } catch (const std::exception& e) {
-        outcome.kind = InstallOutcome::Kind::Stopped;
-        outcome.reason = messageOf(e);
+        stop(outcome, e);
         outcome.stoppedAt = Script.finishedCount();
     }
     outcome.statements = Script.statementCount();
@@ -146,8 +153,7 @@ void FeeScheduleInstall::commit(InstallOutcome& outcome, const std::optional<Dif
         FDTransaction.commit();
     } catch (const Failure& failure) {
         // Refused, it was not committed: the engine undoes it, here or when the connection is gone.
-        outcome.kind = InstallOutcome::Kind::Stopped;
-        outcome.reason = failure.message();
+        stop(outcome, failure);
         if (losesTheConnection(failure))
             readAfterLostCommit(outcome, before);
     }
@@ -214,6 +220,14 @@ void FeeScheduleInstall::saveLog(InstallOutcome& outcome)
     } catch (const std::exception& e) {
         outcome.logFailure = messageOf(e);
     }
+}
+
+void FeeScheduleInstall::stop(InstallOutcome& outcome, const std::exception& e) const
+{
+    outcome.kind = InstallOutcome::Kind::Stopped;
+    outcome.reason = messageOf(e);
+    const auto* failure = dynamic_cast<const Failure*>(&e);
+    outcome.advice = FailureAdvice::of(failure ? *failure : Failure(outcome.reason), m_passwordTyped);
 }
 
 // The column is committed at once, so that the script's statements can write

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorLog.h"
+#include "FailureAdvice.h"
 #include "ScheduleReadBack.h"
 #include "firebird/FbConnection.h"
 #include "firebird/FbQuery.h"
@@ -42,9 +43,11 @@ struct InstallOutcome {
         Stopped,          // a failure before the run, or one the run could not go on from; nothing kept
         InstalledDiffering, // the schedule was in place but differed, and could not be installed again: nothing changed
         Unknown,          // the commit's answer was lost, and the database could not tell whether it went in
+        PasswordNotAccepted, // the typed password was refused: nothing changed, and it may be typed again
     };
     Kind kind = Kind::Installed;
     QString reason; // Refused, Stopped and Unknown: why; InstalledDiffering: why the run stopped
+    FailureAdvice advice; // Stopped: what the user can do about it
 
     bool columnAdded = false; // the upgrade was committed by this install, and stays
     int statements = 0;
@@ -108,12 +111,14 @@ private:
     void readAfterLostCommit(InstallOutcome& outcome, const std::optional<Differences>& before);
     void readBack(InstallOutcome& outcome);
     void saveLog(InstallOutcome& outcome);
+    void stop(InstallOutcome& outcome, const std::exception& e) const;
     void runStarting();
     void statementFailed(const StatementFailure& failure);
     void runEnded();
 
     ScriptRunEvents& m_events;
     InstallStage m_stage = InstallStage::Ready;
+    bool m_passwordTyped = false; // else the setting's, in LOCAL mode
     QString m_errorLogPath;
     std::optional<ErrorLog> m_errorLog; // during a run only
     ErrorLog m_lastRunLog;               // what the last run found, saved once it is over

@@ -78,11 +78,13 @@ QString InstallTexts::runFailure(const QString& message)
 }
 
 QString InstallTexts::installFailure(const QString& message, bool columnAdded, const QString& logLine,
-                                     const QString& scriptCopyFolder)
+                                     const QString& instead, const QString& scriptCopyFolder)
 {
     QString text = QStringLiteral("Updating could not be completed for this reason:\r") + message + tablesUnchanged()
                    + columnKept(columnAdded) + logLine;
-    if (!scriptCopyFolder.isEmpty()) // the copy this start wrote, not an older one
+    if (!instead.isEmpty())
+        text += u'\r' + instead;
+    if (!scriptCopyFolder.isEmpty())
         text += QStringLiteral("\rUse the ") + Edition::scriptCopy + QStringLiteral(" script in ") + scriptCopyFolder
                 + QStringLiteral(" to update in Tarlow!");
     return text;

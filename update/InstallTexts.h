@@ -16,6 +16,8 @@ inline const QString finish = QStringLiteral("Finish");
 inline const QString settingsMissing = QStringLiteral(
     "Cannot find Firebird.ini in the current folder!\r\rThis program must be run from the \\Quenby\\Tarlow folder...");
 inline const QString passwordMissing = QStringLiteral("You must enter the SYSDBA password!");
+inline const QString passwordNotAccepted =
+    QStringLiteral("The SYSDBA password was not accepted. Type it again, then click Install Update.");
 // Where a program attached to the database runs, as far as the server knows it.
 QString whereItRuns(const CopyPlace& place);
 // Names where the other copy runs, so that one that hangs can be closed.
@@ -30,8 +32,10 @@ QString holdersUnreadable(const QString& reason);
 QString runFailure(const QString& message);
 // A failure stopped the install before anything was committed but the column
 // upgrade (columnAdded); logLine tells of failed statements' log (empty when
-// none), scriptCopyFolder where this start wrote the script copy (empty when it did not).
-QString installFailure(const QString& message, bool columnAdded, const QString& logLine,
+// none), `instead` what to do about it (empty when the message says so),
+// scriptCopyFolder where this start wrote the script copy, where applying it
+// by hand could help (else empty).
+QString installFailure(const QString& message, bool columnAdded, const QString& logLine, const QString& instead,
                        const QString& scriptCopyFolder);
 // The reason a failure gave for stopping the run at statement `stoppedAt`.
 QString runStopped(int stoppedAt, int statements, const QString& reason);

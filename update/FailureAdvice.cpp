@@ -1,0 +1,35 @@
+#include "FailureAdvice.h"
+
+#include "firebird/FbClientApi.h"
+#include "platform/Failure.h"
+
+#include <algorithm>
+#include <ibase.h>
+#include <initializer_list>
+
+FailureAdvice FailureAdvice::of(const Failure& failure, bool passwordTyped)
+{
+    const auto oneOf = [&failure](std::initializer_list<ISC_STATUS> codes) {
+        return std::any_of(codes.begin(), codes.end(), [&failure](ISC_STATUS code) { return failure.hasCode(int(code)); });
+    };
+    // The driver's own failures (no client library, or one it cannot use) carry
+    // its tag but no code; the program's refusals carry neither, and say what to do.
+    if (failure.errorCode() == 0)
+        return {failure.message().startsWith(fbFailureTag), QString()};
+    if (failure.hasCode(isc_login) && !passwordTyped)
+        return {true, QString()};
+    if (oneOf({isc_lock_conflict, isc_lock_timeout, isc_deadlock}))
+        return {}; // the reason names who holds the tables, and says to try again
+    if (oneOf({isc_read_only_database}))
+        return {false, QStringLiteral("The database is read-only: have it made writable, then try again.")};
+    if (oneOf({isc_shutdown, isc_shutinprog, isc_att_shutdown}))
+        return {false, QStringLiteral("The database is shut down: try again once it is back online.")};
+    if (oneOf({isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection}))
+        return {false, QStringLiteral("Check that the database server is running and can be reached from this "
+                                      "computer, then try again.")};
+    if (oneOf({isc_io_error, isc_bad_db_format}))
+        return {false, QStringLiteral("Check that the Database setting in Firebird.ini names the practice "
+                                      "database, and that its file can be read and written.")};
+    return {false, QStringLiteral("Try again later; if it fails the same way, show this message to your support "
+                                  "person.")};
+}
