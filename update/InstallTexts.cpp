@@ -6,6 +6,8 @@
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 
+#include <algorithm>
+
 namespace {
 // Every statement ran in one transaction that was not committed.
 QString tablesUnchanged()
@@ -21,9 +23,21 @@ QString openTransactionCount(int count, const QString& kind = {})
     return QStringLiteral("%1 %2open transactions").arg(count).arg(kind.isEmpty() ? QString() : kind + u' ');
 }
 
-// A line of the fee tables' holders: where the program runs, and how many of its transactions.
-QString holderLine(const CopyPlace& place, int transactions)
+// The program by its file name, as the computer's task list shows it: a path
+// has no place to break a line at, and one as long as the server keeps (255
+// characters) would widen the box past the screen. A name too long for a line
+// keeps its start and end.
+QString programShown(const QString& program)
 {
+    constexpr qsizetype longest = 48;
+    const QString name = program.mid(std::max(program.lastIndexOf(u'/'), program.lastIndexOf(u'\\')) + 1);
+    return name.size() <= longest ? name : name.left(longest / 2 - 1) + QStringLiteral("...") + name.right(longest / 2 - 2);
+}
+
+// A line of the fee tables' holders: where the program runs, and how many of its transactions.
+QString holderLine(CopyPlace place, int transactions)
+{
+    place.program = programShown(place.program);
     return QStringLiteral("- ") + InstallTexts::whereItRuns(place) + QStringLiteral(": ") + openTransactionCount(transactions);
 }
 
