@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 
-namespace {
 // The client's host name and user on its computer came with Firebird 3.
 QStringList placeColumns(FbConnection& connection)
 {
@@ -19,7 +18,24 @@ QStringList placeColumns(FbConnection& connection)
         columns << QStringLiteral("MON$REMOTE_HOST") << QStringLiteral("MON$REMOTE_OS_USER");
     return columns;
 }
-} // namespace
+
+CopyPlace placeOf(const QStringList& placeColumns, const std::vector<QVariant>& row)
+{
+    const auto value = [&](const char* column) {
+        const qsizetype index = placeColumns.indexOf(QString::fromLatin1(column));
+        return index < 0 ? QVariant() : row[size_t(index)];
+    };
+    // From Firebird 3 on the address ends in the client's port, which changes with every connection.
+    static const QRegularExpression port(QStringLiteral("/[0-9]+$"));
+    CopyPlace place;
+    place.computer = value("MON$REMOTE_HOST").toString();
+    place.address = value("MON$REMOTE_ADDRESS").toString().remove(port);
+    place.program = value("MON$REMOTE_PROCESS").toString();
+    place.processId = value("MON$REMOTE_PID").toLongLong();
+    place.osUser = value("MON$REMOTE_OS_USER").toString();
+    place.databaseUser = value("MON$USER").toString();
+    return place;
+}
 
 std::vector<CopyPlace> attachmentPlaces(FbConnection& connection, const QString& condition)
 {
@@ -29,22 +45,8 @@ std::vector<CopyPlace> attachmentPlaces(FbConnection& connection, const QString&
                     .arg(columns.join(QStringLiteral(", ")), condition);
     query.KeepRows = true;
     query.Open();
-    // From Firebird 3 on the address ends in the client's port, which changes with every connection.
-    static const QRegularExpression port(QStringLiteral("/[0-9]+$"));
     std::vector<CopyPlace> places;
-    for (const std::vector<QVariant>& row : query.rows()) {
-        const auto value = [&](const char* column) {
-            const qsizetype index = columns.indexOf(QString::fromLatin1(column));
-            return index < 0 ? QVariant() : row[size_t(index)];
-        };
-        CopyPlace place;
-        place.computer = value("MON$REMOTE_HOST").toString();
-        place.address = value("MON$REMOTE_ADDRESS").toString().remove(port);
-        place.program = value("MON$REMOTE_PROCESS").toString();
-        place.processId = value("MON$REMOTE_PID").toLongLong();
-        place.osUser = value("MON$REMOTE_OS_USER").toString();
-        place.databaseUser = value("MON$USER").toString();
-        places.push_back(place);
-    }
+    for (const std::vector<QVariant>& row : query.rows())
+        places.push_back(placeOf(columns, row));
     return places;
 }

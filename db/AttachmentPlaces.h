@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <vector>
 
 class FbConnection;
@@ -21,3 +23,8 @@ struct CopyPlace {
 // in the order they attached. Every value is read as the server holds it,
 // whatever its length or characters; a null one stays empty.
 std::vector<CopyPlace> attachmentPlaces(FbConnection& connection, const QString& condition);
+
+// The columns of MON$ATTACHMENTS that give a place on this server, for a
+// query of its own to select first, and the place in a row of that query.
+QStringList placeColumns(FbConnection& connection);
+CopyPlace placeOf(const QStringList& placeColumns, const std::vector<QVariant>& row);

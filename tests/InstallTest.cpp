@@ -8,7 +8,9 @@
 #include "ScheduleRowsOf.h"
 #include "SmallFileSystem.h"
 #include "SystemReasons.h"
+#include "OpenBox.h"
 #include "TestServer.h"
+#include "app/QtMessageBoxes.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "firebird/FbQuery.h"
@@ -264,17 +266,38 @@ TEST_P(Install, FailedStatementsAreAllLoggedExactlyAndNoneOfTheRunIsKept)
     EXPECT_EQ(TempFolder::read(practice.logPath()), log);
 }
 
-// The fee tables' refusal when this test program's other attachment holds
-// them: it names where that runs, then gives the engine's words.
-void expectHeldByThisProgram(const InstallOutcome& outcome, const PracticeDb& db)
+// What an open transaction did that holds the fee tables.
+enum class HeldBy { Changing, TableStability, Reserving };
+
+// The refusal's account of one open transaction of this test program holding
+// the fee tables, on this engine.
+QString heldByThisProgram(HeldBy heldBy, const QStringList& changed, const PracticeDb& db)
+{
+    const CopyPlace place = thisProgramsPlace(db);
+    const bool tablesKnown = db.engineMajorVersion() >= 3;
+    switch (heldBy) {
+    case HeldBy::Changing:
+        return InstallTexts::holdersAt({tablesKnown ? InstallTexts::holderChanged(place, 1, changed)
+                                                    : InstallTexts::holderChangedRows(place, 1)},
+                                       0, 0, tablesKnown);
+    case HeldBy::TableStability:
+        return InstallTexts::holdersAt({InstallTexts::holderOfTableStability(place, 1)}, 0, 0, tablesKnown);
+    case HeldBy::Reserving:
+        break;
+    }
+    return InstallTexts::holdersUnknown({InstallTexts::holderUnknown(place, 1)}, 0, tablesKnown);
+}
+
+// The fee tables' refusal: it names where the holders run (`holders`),
+// then gives the engine's words.
+void expectHeldBy(const InstallOutcome& outcome, const QString& holders)
 {
     ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
 #ifdef _WIN32 // the bridge's Linux client names the Wine loader
-    Q_UNUSED(db);
-    EXPECT_TRUE(outcome.reason.contains(QStringLiteral(" as database user SYSDBA.\r"))) << outcome.reason.toStdString();
+    const QString kind = holders.mid(holders.lastIndexOf(QStringLiteral(": ")));
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral(" as database user SYSDBA") + kind)) << outcome.reason.toStdString();
 #else
-    const QString head = InstallTexts::feeTablesHeld(
-        InstallTexts::holdersAt({InstallTexts::whereItRuns(thisProgramsPlace(db))}), QString());
+    const QString head = InstallTexts::feeTablesHeld(holders, QString());
     EXPECT_TRUE(outcome.reason.startsWith(head)) << outcome.reason.toStdString();
 #endif
     EXPECT_TRUE(outcome.reason.mid(outcome.reason.lastIndexOf(u'\r') + 1).startsWith(QStringLiteral("[FireDAC][Phys][FB]lock")))
@@ -292,23 +315,30 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
         Isolation isolation;
         QByteArray reserved;
         QStringList sql;
+        HeldBy heldBy;
+        QStringList changed;
         PracticeDb::Dialect dialect = PracticeDb::Dialect::Three;
     };
     const Holding cases[] = {
         {"an edit committed with COMMIT RETAIN", Isolation::Snapshot, {},
-         {QStringLiteral("UPDATE HSP_FEES SET FEE_AMOUNT = 31 WHERE FEE = 'FEE'"), QStringLiteral("COMMIT RETAIN")}},
+         {QStringLiteral("UPDATE HSP_FEES SET FEE_AMOUNT = 31 WHERE FEE = 'FEE'"), QStringLiteral("COMMIT RETAIN")},
+         HeldBy::Changing, {"HSP_FEES"}},
         {"table stability that only read ITEMS", Isolation::TableStability, {},
-         {QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN SELECT COUNT(*) FROM ITEMS INTO N; END")}},
-        {"a changed row", Isolation::Snapshot, {}, {QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'")}},
+         {QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN SELECT COUNT(*) FROM ITEMS INTO N; END")},
+         HeldBy::TableStability, {}},
+        {"a changed row", Isolation::Snapshot, {}, {QStringLiteral("UPDATE ITEMS SET DESCRIPTION = 'in use' WHERE ITEM = '600'")},
+         HeldBy::Changing, {"ITEMS"}},
         {"an added row of an older schedule", Isolation::Snapshot, {},
-         {QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, TIER_AMOUNT, IS_ACTIVE) VALUES ('2025-07-01', 'C9', 1, 'T')")}},
+         {QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, TIER_AMOUNT, IS_ACTIVE) VALUES ('2025-07-01', 'C9', 1, 'T')")},
+         HeldBy::Changing, {"TIERS"}},
         {"a write undone by a savepoint", Isolation::Snapshot, {},
          {QStringLiteral("SAVEPOINT EDIT"), QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 1"),
-          QStringLiteral("ROLLBACK TO SAVEPOINT EDIT")}},
-        {"a table held for itself", Isolation::Snapshot, "HSP_FEES", {}},
+          QStringLiteral("ROLLBACK TO SAVEPOINT EDIT")},
+         HeldBy::Changing, {"TIERS"}},
+        {"a table held for itself", Isolation::Snapshot, "HSP_FEES", {}, HeldBy::Reserving, {}},
         {"an edit committed with COMMIT RETAIN, in a dialect 1 database", Isolation::Snapshot, {},
          {QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 1 WHERE TIER = 'C1'"), QStringLiteral("COMMIT RETAIN")},
-         PracticeDb::Dialect::One},
+         HeldBy::Changing, {"TIERS"}, PracticeDb::Dialect::One},
     };
     // Each install waits for its holder before it is refused: all of them at once.
     struct Held {
@@ -333,7 +363,7 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
     for (size_t i = 0; i < held.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         Practice& practice = held[i]->practice;
-        expectHeldByThisProgram(held[i]->outcome, practice.db);
+        expectHeldBy(held[i]->outcome, heldByThisProgram(cases[i].heldBy, cases[i].changed, practice.db));
         EXPECT_TRUE(practice.events.events.isEmpty());
         practice.install.reset(); // the window closed: its connection with it
         held[i]->other.reset(); // so is the other program's
@@ -361,6 +391,40 @@ TEST_P(Install, AShortEditThatEndsWhileItWaitsLetsItGoOn)
     }
     EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << shape(outcome);
     EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
+}
+
+TEST_P(Install, TheHolderOfAFeeRowIsNamedFirstAmongIdleTransactionsInABoxThatFitsTheScreen)
+{
+    Practice practice(GetParam());
+    const bool tablesKnown = practice.db.engineMajorVersion() >= 3;
+    const CopyPlace place = thisProgramsPlace(practice.db);
+    const QString holder = tablesKnown ? InstallTexts::holderChanged(place, 1, {"TIERS"})
+                                       : InstallTexts::holderChangedRows(place, 1);
+    // Workstations with a read-write transaction open that changed nothing,
+    // and among them the one that changed a TIERS row and kept its transaction.
+    std::vector<std::unique_ptr<OtherProgram>> others;
+    const auto openIdle = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            others.push_back(std::make_unique<OtherProgram>(practice.db));
+    };
+    openIdle(12);
+    others.push_back(std::make_unique<OtherProgram>(practice.db));
+    others.back()->execute(QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 2 WHERE TIER = 'C1'"));
+    openIdle(13);
+    expectHeldBy(practice.run(), InstallTexts::holdersAt({holder}, 0, 25, tablesKnown));
+
+    openIdle(24);
+    practice.restart();
+    const InstallOutcome outcome = practice.run();
+    expectHeldBy(outcome, InstallTexts::holdersAt({holder}, 0, 49, tablesKnown));
+    // The box the user gets, with the script copy's line, fits on the screen, a 1024x768 one at most.
+    QtMessageBoxes boxes(programName);
+    const SeenBox box = whileOpen([&] {
+        boxes.showWarning(InstallTexts::installFailure(outcome.reason, false, {}, QStringLiteral("C:\\Quenby\\Tarlow\\Reports\\SQL")));
+    });
+    const QSize room = box.screen.intersected(QRect(0, 0, 1024, 768)).size();
+    EXPECT_TRUE(box.size.width() <= room.width() && box.size.height() <= room.height())
+        << box.size.width() << "x" << box.size.height() << " on " << room.width() << "x" << room.height();
 }
 
 TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)

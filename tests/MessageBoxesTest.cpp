@@ -1,43 +1,12 @@
+#include "OpenBox.h"
 #include "app/QtMessageBoxes.h"
 #include "app/StyleManager.h"
 #include "app/WindowFont.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-struct SeenBox {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    bool plainText = false;
-    QFont buttonFont;
-};
-
-// Shows a box the way the program does and reads it while it is open.
-SeenBox whileOpen(const std::function<void()>& show)
-{
-    SeenBox seen;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = {box->windowTitle(), box->text(), box->icon(), {}, box->textFormat() == Qt::PlainText, {}};
-        for (QAbstractButton* button : box->buttons())
-            seen.buttons << button->text();
-        if (!box->buttons().isEmpty())
-            seen.buttonFont = box->buttons().constFirst()->font();
-        box->done(0);
-    });
-    show();
-    return seen;
-}
-
 TEST(MessageBoxes, HaveTheirCaptionsIconsAndOneButton)
 {
     QtMessageBoxes boxes(QStringLiteral("Tallowmark"));

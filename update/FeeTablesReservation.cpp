@@ -1,8 +1,8 @@
 #include "FeeTablesReservation.h"
 
 #include "FeeScheduleScript.h"
+#include "FeeTableHolders.h"
 #include "InstallTexts.h"
-#include "db/AttachmentPlaces.h"
 #include "firebird/FbConnection.h"
 #include "platform/Failure.h"
 
@@ -17,21 +17,10 @@ namespace {
 // keeps it all day), which no longer wait would end.
 constexpr int shortEditSeconds = 5;
 
-// Other attachments with an open transaction (every one the server lists, idle
-// or running a statement) that can hold a table: one that may have written, or
-// one of table stability, which holds what it read. A read-only transaction of
-// another isolation holds nothing.
-const QString holdingAttachments = QStringLiteral(
-    "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$ATTACHMENT_ID IN (SELECT MON$ATTACHMENT_ID FROM "
-    "MON$TRANSACTIONS WHERE MON$READ_ONLY = 0 OR MON$ISOLATION_MODE = 0)");
-
 QString holders(FbConnection& connection)
 {
     try {
-        QStringList places;
-        for (const CopyPlace& place : attachmentPlaces(connection, holdingAttachments))
-            places << InstallTexts::whereItRuns(place);
-        return places.isEmpty() ? InstallTexts::holdersNotFound() : InstallTexts::holdersAt(places);
+        return feeTableHolders(openTransactions(connection, FeeSchedule::scheduleTableNames()));
     } catch (const Failure& failure) {
         return InstallTexts::holdersUnreadable(failure.message());
     }

@@ -2,14 +2,43 @@
 
 #include "Edition.h"
 #include "FeeScheduleScript.h"
+#include "db/AttachmentPlaces.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
+
+#include <algorithm>
 
 namespace {
 // Every statement ran in one transaction that was not committed.
 QString tablesUnchanged()
 {
     return QStringLiteral("\rNothing in the fee tables was changed.");
+}
+
+// "an open transaction", "25 open transactions", "25 other open transactions".
+QString openTransactionCount(int count, const QString& kind = {})
+{
+    if (count == 1)
+        return kind.isEmpty() ? QStringLiteral("an open transaction") : QStringLiteral("1 %1 open transaction").arg(kind);
+    return QStringLiteral("%1 %2open transactions").arg(count).arg(kind.isEmpty() ? QString() : kind + u' ');
+}
+
+// The program by its file name, as the computer's task list shows it: a path
+// has no place to break a line at, and one as long as the server keeps (255
+// characters) would widen the box past the screen. A name too long for a line
+// keeps its start and end.
+QString programShown(const QString& program)
+{
+    constexpr qsizetype longest = 48;
+    const QString name = program.mid(std::max(program.lastIndexOf(u'/'), program.lastIndexOf(u'\\')) + 1);
+    return name.size() <= longest ? name : name.left(longest / 2 - 1) + QStringLiteral("...") + name.right(longest / 2 - 2);
+}
+
+// A line of the fee tables' holders: where the program runs, and how many of its transactions.
+QString holderLine(CopyPlace place, int transactions)
+{
+    place.program = programShown(place.program);
+    return QStringLiteral("- ") + InstallTexts::whereItRuns(place) + QStringLiteral(": ") + openTransactionCount(transactions);
 }
 
 QString columnKept(bool columnAdded)
@@ -57,9 +86,46 @@ QString InstallTexts::feeTablesHeld(const QString& holders, const QString& messa
            + QStringLiteral("\rFinish the work in that program or close it, then try again.\r") + message;
 }
 
-QString InstallTexts::holdersAt(const QStringList& places)
+QString InstallTexts::holderChanged(const CopyPlace& place, int transactions, const QStringList& tables)
 {
-    return QStringLiteral("Open transactions that may hold them: ") + places.join(QStringLiteral("; ")) + u'.';
+    return holderLine(place, transactions) + QStringLiteral(" that changed ") + tables.join(QStringLiteral(", "));
+}
+
+QString InstallTexts::holderOfTableStability(const CopyPlace& place, int transactions)
+{
+    return holderLine(place, transactions) + QStringLiteral(" that read with table stability");
+}
+
+QString InstallTexts::holderChangedRows(const CopyPlace& place, int transactions)
+{
+    return holderLine(place, transactions) + QStringLiteral(" that changed rows (the server does not tell in which tables)");
+}
+
+QString InstallTexts::holderUnknown(const CopyPlace& place, int transactions)
+{
+    return holderLine(place, transactions);
+}
+
+QString InstallTexts::holdersAt(const QStringList& lines, int moreLikely, int others, bool tablesKnown)
+{
+    QString text = QStringLiteral("Open transactions that hold them, likeliest first:\r") + lines.join(u'\r');
+    if (moreLikely > 0)
+        text += QStringLiteral("\rand ") + openTransactionCount(moreLikely, QStringLiteral("more")) + QStringLiteral(" like these");
+    if (others > 0)
+        text += QStringLiteral("\rand ") + openTransactionCount(others, QStringLiteral("other"))
+                + (tablesKnown ? QStringLiteral(" that changed no fee table") : QStringLiteral(" that changed no row"));
+    return text + u'.';
+}
+
+QString InstallTexts::holdersUnknown(const QStringList& lines, int notShown, bool tablesKnown)
+{
+    QString text = QStringLiteral("No open transaction changed %1 or read with table stability, so one of these "
+                                  "may hold them reserved:\r")
+                       .arg(tablesKnown ? QStringLiteral("a fee table") : QStringLiteral("a row"))
+                   + lines.join(u'\r');
+    if (notShown > 0)
+        text += QStringLiteral("\rand ") + openTransactionCount(notShown, QStringLiteral("other"));
+    return text + u'.';
 }
 
 QString InstallTexts::holdersNotFound()

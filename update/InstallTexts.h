@@ -26,7 +26,19 @@ QString anotherCopyInstalling(const CopyPlace& otherCopy);
 // them to itself. `holders` says where the transactions that may hold them
 // run (holdersAt) or why that is not known; the engine's own words follow.
 QString feeTablesHeld(const QString& holders, const QString& message);
-QString holdersAt(const QStringList& places);
+// The holders' lines: where a group of `transactions` open transactions of
+// one program runs, and what they did that holds the tables.
+QString holderChanged(const CopyPlace& place, int transactions, const QStringList& tables);
+QString holderOfTableStability(const CopyPlace& place, int transactions);
+QString holderChangedRows(const CopyPlace& place, int transactions); // where the server does not tell which tables
+QString holderUnknown(const CopyPlace& place, int transactions);
+// The likeliest holders' lines, how many more such transactions there are,
+// and how many other open transactions changed no fee table (where
+// tablesKnown, else no row).
+QString holdersAt(const QStringList& lines, int moreLikely, int others, bool tablesKnown);
+// No open transaction did what holds a table but reserve it; `lines` name the
+// first of them, `notShown` counts the rest.
+QString holdersUnknown(const QStringList& lines, int notShown, bool tablesKnown);
 QString holdersNotFound();
 QString holdersUnreadable(const QString& reason);
 QString runFailure(const QString& message);
