@@ -81,7 +81,7 @@ TEST(FeeTableHolders, TheRefusalsBoxFitsA1024x768ScreenWithTheLongestPlacesTheSe
     const QString refusal = InstallTexts::installFailure(
         InstallTexts::feeTablesHeld(feeTableHolders(transactions),
                                     QStringLiteral("[FireDAC][Phys][FB]lock time-out on wait transaction\nobject TIERS is in use")),
-        false, {}, QStringLiteral("C:\\Quenby\\Tarlow\\Reports\\SQL"));
+        false, {}, {}, {}); // the refusal says what to do: no other line follows
     QtMessageBoxes boxes(programName);
     const SeenBox box = whileOpen([&] { boxes.showWarning(refusal); });
     const QSize room = box.screen.intersected(QRect(0, 0, 1024, 768)).size();

@@ -7,9 +7,10 @@
 #include "PracticeDb.h"
 #include "ScheduleRowsOf.h"
 #include "SmallFileSystem.h"
-#include "SystemReasons.h"
 #include "OpenBox.h"
+#include "SystemReasons.h"
 #include "TestServer.h"
+#include "app/InstallReport.h"
 #include "app/QtMessageBoxes.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
@@ -417,10 +418,10 @@ TEST_P(Install, TheHolderOfAFeeRowIsNamedFirstAmongIdleTransactionsInABoxThatFit
     practice.restart();
     const InstallOutcome outcome = practice.run();
     expectHeldBy(outcome, InstallTexts::holdersAt({holder}, 0, 49, tablesKnown));
-    // The box the user gets, with the script copy's line, fits on the screen, a 1024x768 one at most.
+    // The box the user gets fits on the screen, a 1024x768 one at most.
     QtMessageBoxes boxes(programName);
     const SeenBox box = whileOpen([&] {
-        boxes.showWarning(InstallTexts::installFailure(outcome.reason, false, {}, QStringLiteral("C:\\Quenby\\Tarlow\\Reports\\SQL")));
+        reportInstall(outcome, QStringLiteral("C:\\Quenby\\Tarlow\\Reports\\SQL\\"), practice.logPath(), boxes);
     });
     const QSize room = box.screen.intersected(QRect(0, 0, 1024, 768)).size();
     EXPECT_TRUE(box.size.width() <= room.width() && box.size.height() <= room.height())
