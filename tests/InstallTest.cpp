@@ -364,10 +364,10 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
     for (size_t i = 0; i < held.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         Practice& practice = held[i]->practice;
-        expectHeldBy(held[i]->outcome, heldByThisProgram(cases[i].heldBy, cases[i].changed, practice.db));
         EXPECT_TRUE(practice.events.events.isEmpty());
         practice.install.reset(); // the window closed: its connection with it
-        held[i]->other.reset(); // so is the other program's
+        held[i]->other.reset(); // so is the other program's, before isql reads the embedded engine's file
+        expectHeldBy(held[i]->outcome, heldByThisProgram(cases[i].heldBy, cases[i].changed, practice.db));
         // Nothing of the schedule went in, and last year's rows are still active.
         for (const QString& table : FeeSchedule::scheduleTableNames()) {
             EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE = '%2'").arg(table, scheduleDate)), 0);
