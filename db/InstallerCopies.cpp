@@ -1,4 +1,5 @@
 #include "InstallerCopies.h"
+#include "OthersWait.h"
 
 #include "firebird/FbConnection.h"
 #include "firebird/FbQuery.h"
@@ -70,8 +71,7 @@ bool monitoringUnreadable(const Failure& failure)
 // no wait helps with that: the refusal names where it runs, so that the
 // practice can close it. A slow copy taken for hung gives way to this one's
 // claim or goes on alone, so a mistake costs one more click, never two installs.
-// The wait bounds the claim's round trips: one per pause at most.
-constexpr int newerClaimWaitMs = 5000;
+// The wait (othersWaitSeconds()) bounds the claim's round trips: one per pause at most.
 constexpr unsigned long newerClaimPauseMs = 100;
 } // namespace
 
@@ -82,7 +82,7 @@ bool InstallMark::claim()
 {
     FbQuery query(m_connection);
     query.SQL = claimStatement();
-    const QDeadlineTimer newerClaimWait(newerClaimWaitMs);
+    const QDeadlineTimer newerClaimWait(othersWaitSeconds() * 1000);
     for (;;) {
         try {
             query.Open();

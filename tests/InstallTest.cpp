@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -378,6 +379,10 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
 
 TEST_P(Install, AShortEditThatEndsWhileItWaitsLetsItGoOn)
 {
+    // The practice's own wait, which the other tests shorten.
+    const QByteArray shortened = qgetenv("TALLOWMARK_OTHERS_WAIT_SECONDS");
+    qunsetenv("TALLOWMARK_OTHERS_WAIT_SECONDS");
+    const auto restore = qScopeGuard([&] { qputenv("TALLOWMARK_OTHERS_WAIT_SECONDS", shortened); });
     Practice practice(GetParam());
     InstallOutcome outcome;
     {

@@ -35,6 +35,10 @@ int main(int argc, char** argv)
         return runInstallingCopy(arguments);
     }
 #endif
+    // The tests' holders never let go: an install gives up on them after two
+    // seconds, not the practice's five (one test keeps the five it tests).
+    if (qEnvironmentVariableIsEmpty("TALLOWMARK_OTHERS_WAIT_SECONDS"))
+        qputenv("TALLOWMARK_OTHERS_WAIT_SECONDS", "2");
     ::testing::InitGoogleTest(&argc, argv);
     prepareApplication(); // the program's own Qt settings, its scaling among them
     QApplication application(argc, argv);

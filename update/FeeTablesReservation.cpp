@@ -3,6 +3,7 @@
 #include "FeeScheduleScript.h"
 #include "FeeTableHolders.h"
 #include "InstallTexts.h"
+#include "db/OthersWait.h"
 #include "firebird/FbConnection.h"
 #include "platform/Failure.h"
 
@@ -14,8 +15,7 @@ namespace {
 // second or two on a busy server. Five seconds let such an edit end before
 // the install gives up, and keep a refusal from feeling like a hang; a
 // transaction still open after them is one that stays open (a program that
-// keeps it all day), which no longer wait would end.
-constexpr int shortEditSeconds = 5;
+// keeps it all day), which no longer wait would end (othersWaitSeconds()).
 
 QString holders(FbConnection& connection)
 {
@@ -36,7 +36,7 @@ bool heldElsewhere(const Failure& failure)
 void reserveFeeTables(FbConnection& connection)
 {
     try {
-        connection.transaction().startReserving(FeeSchedule::scheduleTableNames(), shortEditSeconds);
+        connection.transaction().startReserving(FeeSchedule::scheduleTableNames(), othersWaitSeconds());
     } catch (const Failure& failure) {
         if (!heldElsewhere(failure))
             throw;
