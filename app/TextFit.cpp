@@ -4,37 +4,18 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QTextBlockFormat>
-#include <QTextCursor>
-#include <cmath>
 
 namespace {
 constexpr int smallestPixelSize = 6;
-// A face a little narrower at the same size comes first: a pixel smaller is
-// where a face's hinting can drop thin stems (Wine's Tahoma at 10 pixels
-// draws no l and no i), and a tenth narrower keeps every stem.
-constexpr int narrowestStretch = 90;
-constexpr qreal tightestLines = 0.9; // of the face's own line spacing
 
 template <typename Fits>
 void shrinkUntil(QWidget& control, Fits fits)
 {
     QFont font = control.font();
-    if (fits(font))
-        return;
-    for (;;) {
-        for (int stretch = 100; stretch >= narrowestStretch; --stretch) {
-            font.setStretch(stretch);
-            if (fits(font)) {
-                control.setFont(font);
-                return;
-            }
-        }
-        if (font.pixelSize() <= smallestPixelSize)
-            break;
+    while (!fits(font) && font.pixelSize() > smallestPixelSize)
         font.setPixelSize(font.pixelSize() - 1);
-    }
-    control.setFont(font);
+    if (font != control.font())
+        control.setFont(font);
 }
 } // namespace
 
@@ -51,11 +32,10 @@ void TextFit::shrinkToFit(TNoFocusMemo& memo)
     const QStringList lines = memo.toPlainText().split(u'\n');
     const qreal margins = 2 * memo.document()->documentMargin();
     const qreal width = memo.viewport()->width() - margins;
-    // Lines a little closer come before a smaller font, as a narrower face does.
-    const qreal lineRoom = std::floor((memo.viewport()->height() - margins) / lines.size());
+    const qreal height = memo.viewport()->height() - margins;
     shrinkUntil(memo, [&](const QFont& font) {
         const QFontMetricsF metrics(font, &memo);
-        if (lineRoom < metrics.lineSpacing() * tightestLines)
+        if (lines.size() * metrics.lineSpacing() > height)
             return false;
         const int tabStop = TNoFocusMemo::tabStopDistanceFor(font, &memo);
         for (const QString& line : lines) {
@@ -64,11 +44,4 @@ void TextFit::shrinkToFit(TNoFocusMemo& memo)
         }
         return true;
     });
-    if (lineRoom < QFontMetricsF(memo.font(), &memo).lineSpacing()) {
-        QTextBlockFormat closer;
-        closer.setLineHeight(lineRoom, QTextBlockFormat::FixedHeight);
-        QTextCursor all(memo.document());
-        all.select(QTextCursor::Document);
-        all.mergeBlockFormat(closer);
-    }
 }

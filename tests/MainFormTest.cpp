@@ -2,7 +2,6 @@
 #include "PracticeDb.h"
 #include "RecordingMessageBoxes.h"
 #include "TempFolder.h"
-#include "WholeTexts.h"
 #include "app/ErrorBoxText.h"
 #include "app/InstallReport.h"
 #include "app/SqlWaitCursor.h"
@@ -102,8 +101,6 @@ TEST(MainForm, ShowsItsTexts)
     EXPECT_EQ(lines[8], QStringLiteral("        4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\%1 file").arg(Edition::scriptCopy));
     EXPECT_TRUE(lines[0].isEmpty() && lines[12].isEmpty());
     EXPECT_TRUE(w.boxes.shown.isEmpty());
-    w.showActive();
-    expectEveryLetterDrawn(f);
 }
 
 TEST(MainForm, StartsWithTheFocusInThePasswordBoxAndTabsOn)

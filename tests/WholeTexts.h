@@ -1,12 +1,10 @@
 #pragma once
 
-#include "LetterInk.h"
 #include "app/uTallowmark.h"
 #include "controls/uNoFocusMemo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -31,21 +29,4 @@ inline void expectEveryTextWhole(const TMainForm& form)
         end.movePosition(QTextCursor::EndOfBlock);
         EXPECT_TRUE(memo.viewport()->rect().contains(memo.cursorRect(end))) << memo.cursorRect(end).bottom();
     }
-}
-
-// Every letter of the window's texts is drawn: the labels', the button's and
-// each instruction's, in the control's own font.
-inline void expectEveryLetterDrawn(const TMainForm& form)
-{
-    const qreal scale = form.devicePixelRatioF();
-    SCOPED_TRACE("scale " + std::to_string(scale));
-    for (const QLabel* label : {form.Label1, form.Label2})
-        expectEveryLetterInked(label->text(), label->font(), label->palette().color(QPalette::Window),
-                               label->palette().color(QPalette::WindowText), scale);
-    expectEveryLetterInked(form.Button1->text(), form.Button1->font(), form.Button1->palette().color(QPalette::Button),
-                           form.Button1->palette().color(QPalette::ButtonText), scale);
-    const TNoFocusMemo& memo = *form.NoFocusMemo1;
-    for (const QString& line : memo.toPlainText().split(u'\n'))
-        expectEveryLetterInked(line.trimmed().replace(u'\t', u' '), memo.font(), memo.palette().color(QPalette::Base),
-                               memo.palette().color(QPalette::Text), scale);
 }

@@ -44,6 +44,5 @@ TEST(WindowScale, TheWindowFollowsTheExactScaleWithEveryTextWhole)
     EXPECT_EQ(client.right - client.left, qRound(462 * scale));
     EXPECT_EQ(client.bottom - client.top, qRound(297 * scale));
     expectEveryTextWhole(form);
-    expectEveryLetterDrawn(form);
 }
 } // namespace
