@@ -22,10 +22,16 @@ QString stopReason(const InstallOutcome& outcome)
                                   : InstallTexts::runStopped(outcome.stoppedAt, outcome.statements, outcome.reason);
 }
 
+// The log's path where this install wrote it, else empty.
+QString writtenLog(const InstallOutcome& outcome, const QString& errorLogPath)
+{
+    return outcome.logged ? errorLogPath : QString();
+}
+
 QString differencesFound(const std::vector<ScheduleDifference>& differences, const InstallOutcome& outcome,
                          const QString& errorLogPath)
 {
-    return InstallTexts::differencesFound(int(differences.size()), outcome.logged ? errorLogPath : QString(),
+    return InstallTexts::differencesFound(int(differences.size()), writtenLog(outcome, errorLogPath),
                                           outcome.logFailure);
 }
 
@@ -43,8 +49,8 @@ void reportInstalled(const InstallOutcome& outcome, const QString& errorLogPath,
             boxes.showWarning(warning);
         return;
     }
-    const QString replaced = InstallTexts::installedAgain(
-        int(outcome.foundBefore.size()), outcome.logged ? errorLogPath : QString(), outcome.logFailure);
+    const QString replaced = InstallTexts::installedAgain(int(outcome.foundBefore.size()),
+                                                         writtenLog(outcome, errorLogPath), outcome.logFailure);
     if (warning.isEmpty())
         boxes.showMessage(replaced);
     else

@@ -21,5 +21,5 @@ bool losesTheConnection(const Failure& failure)
 {
     static constexpr std::array<long, 5> codes = {isc_conn_lost, isc_network_error, isc_net_read_err,
                                                   isc_net_write_err, isc_lost_db_connection};
-    return std::find(codes.begin(), codes.end(), long(failure.errorCode())) != codes.end();
+    return std::any_of(codes.begin(), codes.end(), [&failure](long code) { return failure.hasCode(int(code)); });
 }

@@ -1,5 +1,6 @@
 #include "FailureAdvice.h"
 
+#include "firebird/FatalFailures.h"
 #include "firebird/FbClientApi.h"
 #include "platform/Failure.h"
 
@@ -24,7 +25,7 @@ FailureAdvice FailureAdvice::of(const Failure& failure, bool passwordTyped)
         return {false, QStringLiteral("The database is read-only: have it made writable, then try again.")};
     if (oneOf({isc_shutdown, isc_shutinprog, isc_att_shutdown}))
         return {false, QStringLiteral("The database is shut down: try again once it is back online.")};
-    if (oneOf({isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection}))
+    if (losesTheConnection(failure))
         return {false, QStringLiteral("Check that the database server is running and can be reached from this "
                                       "computer, then try again.")};
     if (oneOf({isc_io_error, isc_bad_db_format}))

@@ -57,7 +57,7 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
         installConnected(mark, outcome);
     } catch (const std::exception& e) {
         const auto* failure = dynamic_cast<const Failure*>(&e);
-        if (failure && failure->errorCode() == isc_login && m_passwordTyped) {
+        if (failure && failure->hasCode(isc_login) && m_passwordTyped) {
             // A mistyped password changed nothing: the window asks for it again.
             outcome.kind = InstallOutcome::Kind::PasswordNotAccepted;
             m_stage = InstallStage::Ready;
@@ -152,7 +152,7 @@ void FeeScheduleInstall::commit(InstallOutcome& outcome, const std::optional<Dif
     try {
         FDTransaction.commit();
     } catch (const Failure& failure) {
-        // Refused, it was not committed: the engine undoes it, here or when the connection is gone.
+        // Refused, it was not committed: the engine undoes it. Lost, it may have been.
         stop(outcome, failure);
         if (losesTheConnection(failure))
             readAfterLostCommit(outcome, before);
@@ -180,6 +180,7 @@ void FeeScheduleInstall::readAfterLostCommit(InstallOutcome& outcome, const std:
     if (now && scheduleInPlace(*now) && (!before || *now != *before)) {
         outcome.kind = InstallOutcome::Kind::Installed; // only the install put it there
         outcome.reason.clear();
+        outcome.advice = {};
         outcome.differences = *now;
         return;
     }
