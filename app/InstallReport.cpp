@@ -44,17 +44,21 @@ void reportInstalled(const InstallOutcome& outcome, const QString& errorLogPath,
         warning = InstallTexts::installedUnchecked(outcome.readBackFailure);
     else if (!outcome.differences.empty())
         warning = InstallTexts::installedWithDifferences(differencesFound(outcome.differences, outcome, errorLogPath));
-    if (outcome.foundBefore.empty()) {
+    QStringList told;
+    if (!outcome.foundBefore.empty())
+        told << InstallTexts::installedAgain(int(outcome.foundBefore.size()), writtenLog(outcome, errorLogPath),
+                                             outcome.logFailure);
+    if (outcome.practiceRowsReplaced > 0 && !outcome.wayBackPath.isEmpty())
+        told << InstallTexts::practiceRowsKept(outcome.practiceRowsReplaced, outcome.wayBackPath);
+    if (told.isEmpty()) {
         if (!warning.isEmpty())
             boxes.showWarning(warning);
         return;
     }
-    const QString replaced = InstallTexts::installedAgain(int(outcome.foundBefore.size()),
-                                                         writtenLog(outcome, errorLogPath), outcome.logFailure);
     if (warning.isEmpty())
-        boxes.showMessage(replaced);
+        boxes.showMessage(told.join(u'\r'));
     else
-        boxes.showWarning(replaced + u'\r' + warning);
+        boxes.showWarning(told.join(u'\r') + u'\r' + warning);
 }
 } // namespace
 
@@ -87,6 +91,10 @@ void reportInstall(const InstallOutcome& outcome, const QString& scriptCopyFolde
         boxes.showWarning(InstallTexts::installedDiffering(differencesFound(outcome.foundBefore, outcome, errorLogPath),
                                                            outcome.stoppedAt, outcome.statements, outcome.reason,
                                                            outcome.columnAdded));
+        return;
+    case InstallOutcome::Kind::WayBackNotWritten:
+        boxes.showWarning(InstallTexts::wayBackNotWritten(outcome.practiceRowsReplaced, outcome.wayBackFailure,
+                                                          outcome.columnAdded));
         return;
     case InstallOutcome::Kind::Unknown:
         boxes.showWarning(InstallTexts::unknownWhetherInstalled(outcome.reason, outcome.columnAdded));

@@ -193,7 +193,7 @@ void TMainForm::Button1Click()
         const std::optional<QString> typedPassword =
             mdPassword->isHidden() ? std::nullopt : std::optional<QString>(mdPassword->text());
         const QString errorLogPath = ErrorLog::pathIn(FTableDir);
-        const InstallOutcome outcome = m_install.run({m_context.programFolder, errorLogPath}, typedPassword);
+        const InstallOutcome outcome = m_install.run({m_context.programFolder, errorLogPath, FSQLDir}, typedPassword);
         // Clicks made while installing meant "Install Update"; "Finish" is seen before one counts.
         dropQueuedInput();
         reportInstall(outcome, m_scriptCopyWritten ? FSQLDir : QString(), errorLogPath, m_boxes);

@@ -8,6 +8,7 @@
 #include "update/InstallTexts.h"
 
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -39,7 +40,9 @@ int main(int argc, char* argv[])
     FeeScheduleInstall install(events);
     applyConnectionSettings(settings, argc > 4 ? arg(4) : QString(), install.Connection, install.FBDriverLink);
     const InstallOutcome outcome =
-        install.install({QString(), QDir::temp().filePath(QStringLiteral("install_bench_errors.log"))});
+        install.install({QString(), QDir::temp().filePath(QStringLiteral("install_bench_errors.log")),
+                         QDir::tempPath() + u'/'});
+    QFile::remove(outcome.wayBackPath); // each run writes its own
     if (!outcome.reason.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(outcome.reason));
     return outcome.kind == InstallOutcome::Kind::Installed ? 0 : 1;

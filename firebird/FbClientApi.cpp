@@ -36,6 +36,9 @@ FbClientApi resolveAll(const SharedLibrary& library)
     resolve(library, api.execute, "isc_dsql_execute");
     resolve(library, api.fetch, "isc_dsql_fetch");
     resolve(library, api.freeStatement, "isc_dsql_free_statement");
+    resolve(library, api.openBlob, "isc_open_blob2");
+    resolve(library, api.getSegment, "isc_get_segment");
+    resolve(library, api.closeBlob, "isc_close_blob");
     resolve(library, api.interpret, "fb_interpret");
     resolve(library, api.sqlcode, "isc_sqlcode");
     return api;

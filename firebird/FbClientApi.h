@@ -23,6 +23,9 @@ struct FbClientApi {
     decltype(&isc_dsql_execute) execute;
     decltype(&isc_dsql_fetch) fetch;
     decltype(&isc_dsql_free_statement) freeStatement;
+    decltype(&isc_open_blob2) openBlob;
+    decltype(&isc_get_segment) getSegment;
+    decltype(&isc_close_blob) closeBlob;
     decltype(&fb_interpret) interpret;
     decltype(&isc_sqlcode) sqlcode;
 

@@ -5,8 +5,10 @@
 #include "platform/TextIndex.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 // Room for this many columns at the first description; a wider result is
@@ -117,12 +119,27 @@ public:
         }
         case SQL_BOOLEAN:
             return var.sqldata[0] != 0;
+        case SQL_BLOB: {
+            const QByteArray bytes = readBlob(real<ISC_QUAD>(var));
+            if (var.sqlsubtype == 1) // text, its character set where a text's length would be
+                return decodedText(short(var.sqlscale), bytes.constData(), bytes.size());
+            return bytes;
+        }
         default:
             throw Failure(fbFailureTag + QStringLiteral("The query gave a value of a type it cannot read (SQL type %1) "
                                                         "in the field %2")
                                              .arg(var.sqltype & ~1)
                                              .arg(QString::fromLocal8Bit(var.aliasname, var.aliasname_length)));
         }
+    }
+
+    // Reads a blob's bytes whole, given its id.
+    std::function<QByteArray(ISC_QUAD)> readBlob;
+
+    FbFieldType typeAt(short column)
+    {
+        const XSQLVAR& var = get()->sqlvar[column];
+        return {short(var.sqltype & ~1), var.sqlscale, var.sqlsubtype, var.sqllen, (var.sqltype & 1) != 0};
     }
 
 private:
@@ -146,9 +163,12 @@ private:
     // tables' own) as such, whatever its bytes; other text as the system's.
     static QString decoded(const XSQLVAR& var, const char* bytes, qsizetype length)
     {
+        return decodedText(short(var.sqlsubtype & 0xFF), bytes, length);
+    }
+    static QString decodedText(short characterSet, const char* bytes, qsizetype length)
+    {
         constexpr short unicodeFss = 3;
         constexpr short utf8 = 4;
-        const short characterSet = short(var.sqlsubtype & 0xFF);
         return characterSet == unicodeFss || characterSet == utf8 ? QString::fromUtf8(bytes, length)
                                                                   : QString::fromLocal8Bit(bytes, length);
     }
@@ -204,11 +224,72 @@ private:
     const FbClientApi& m_api;
     isc_stmt_handle m_handle = 0;
 };
+
+// A blob's bytes, read segment by segment; the blob closes whatever escapes.
+QByteArray readBlob(const FbClientApi& api, isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id)
+{
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    api.openBlob(status, db, tr, &blob, &id, 0, nullptr);
+    checkStatus(api, status);
+    const auto close = qScopeGuard([&] {
+        ISC_STATUS_ARRAY closing;
+        api.closeBlob(closing, &blob);
+    });
+    QByteArray bytes;
+    char segment[32768];
+    for (;;) {
+        unsigned short length = 0;
+        const ISC_STATUS result = api.getSegment(status, &blob, &length, sizeof segment, segment);
+        if (result != 0 && result != isc_segment && result != isc_segstr_eof)
+            checkStatus(api, status);
+        bytes.append(segment, length);
+        if (result == isc_segstr_eof)
+            return bytes;
+    }
+}
 } // namespace
+
+QString FbFieldType::sqlName() const
+{
+    const auto number = [this](const char* whole, int digits) {
+        return scale == 0 ? QString::fromLatin1(whole) : QStringLiteral("NUMERIC(%1, %2)").arg(digits).arg(-scale);
+    };
+    switch (sqlType) {
+    case SQL_TEXT:
+        return QStringLiteral("CHAR(%1)").arg(std::max<short>(length, 1));
+    case SQL_VARYING:
+        return QStringLiteral("VARCHAR(%1)").arg(std::max<short>(length, 1));
+    case SQL_SHORT:
+        return number("SMALLINT", 4);
+    case SQL_LONG:
+        return number("INTEGER", 9);
+    case SQL_INT64:
+        return number("BIGINT", 18);
+    case SQL_FLOAT:
+        return QStringLiteral("FLOAT");
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QStringLiteral("DOUBLE PRECISION");
+    case SQL_TYPE_DATE:
+        return QStringLiteral("DATE");
+    case SQL_TYPE_TIME:
+        return QStringLiteral("TIME");
+    case SQL_TIMESTAMP:
+        return QStringLiteral("TIMESTAMP");
+    case SQL_BOOLEAN:
+        return QStringLiteral("BOOLEAN");
+    case SQL_BLOB:
+        return QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
+    default:
+        return QString();
+    }
+}
 
 void FbQuery::Open()
 {
     m_fieldNames.clear();
+    m_fieldTypes.clear();
     m_firstRowIntegers.clear();
     m_firstRowTexts.clear();
     m_rows.clear();
@@ -230,7 +311,9 @@ void FbQuery::Open()
         for (short i = 0; i < output.get()->sqld; ++i) {
             const XSQLVAR& var = output.get()->sqlvar[i];
             m_fieldNames << QString::fromLocal8Bit(var.aliasname, var.aliasname_length);
+            m_fieldTypes.push_back(output.typeAt(i));
         }
+        output.readBlob = [&](ISC_QUAD id) { return readBlob(api, m_connection.handle(), tr, id); };
         output.bindBuffers();
         api.execute(status, tr, statement.handle(), xsqldaVersion, nullptr);
         checkStatus(api, status);

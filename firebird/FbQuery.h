@@ -8,6 +8,18 @@
 
 class FbConnection;
 
+// What a result column holds, from the engine's description of it.
+struct FbFieldType {
+    short sqlType = 0;  // SQL_TEXT, SQL_LONG, SQL_BLOB, ... without the null flag
+    short scale = 0;    // of a number: the power of ten its units are worth
+    short subType = 0;  // of a blob: 1 for text, 0 for bytes
+    short length = 0;   // in bytes
+    bool nullable = true;
+
+    // The type as a CAST names it: "NUMERIC(18, 2)", "VARCHAR(60)", "BLOB SUB_TYPE 1", ...
+    QString sqlName() const;
+};
+
 // A forward-only query: opening it runs the statement in an automatically
 // committed transaction, reads the result to its end without keeping rows
 // (unless asked to keep them), and remembers the result's column names, which
@@ -21,13 +33,15 @@ public:
     // Keeps every row, each value as its type reads: a null QVariant for null;
     // qint64 for a whole number, QString for a scaled one (exact, "31.40" from
     // a NUMERIC(15, 2), also where dialect 1 keeps it as a double), double,
-    // QString, QDate, QTime, QDateTime, bool. A column of any other type (a
-    // blob, an array) makes Open() fail, naming it.
+    // QString, QDate, QTime, QDateTime, bool; a text blob's characters as
+    // QString, another blob's bytes as QByteArray, each read whole. A column of
+    // any other type (an array) makes Open() fail, naming it.
     bool KeepRows = false;
     void Open();
     const std::vector<std::vector<QVariant>>& rows() const { return m_rows; }
 
     const QStringList& fieldNames() const { return m_fieldNames; }
+    const std::vector<FbFieldType>& fieldTypes() const { return m_fieldTypes; }
     bool FindField(const QString& name) const; // ignores letter case
 
     // The first row's value in an integer column (a COUNT, say); throws when
@@ -42,6 +56,7 @@ private:
 
     FbConnection& m_connection;
     QStringList m_fieldNames;
+    std::vector<FbFieldType> m_fieldTypes;
     // Both empty when there was no row.
     std::vector<std::optional<qint64>> m_firstRowIntegers;
     std::vector<std::optional<QString>> m_firstRowTexts;

@@ -61,7 +61,7 @@ InstallOutcome::Kind install(const PracticeDb& db)
     Quiet events;
     FeeScheduleInstall install(events);
     db.configure(install.Connection, install.FBDriverLink);
-    return install.install({db.folder().path(), db.folder().path() + ErrorLog::fileName}).kind;
+    return install.install({db.folder().path(), db.folder().path() + ErrorLog::fileName, db.folder().path()}).kind;
 }
 
 void expectScheduleInstalled(const PracticeDb& db)

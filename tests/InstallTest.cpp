@@ -4,6 +4,7 @@
 #include "InstallingCopy.h"
 #include "LinkRelay.h"
 #endif
+#include "InstallPractice.h"
 #include "PracticeDb.h"
 #include "ScheduleRowsOf.h"
 #include "SmallFileSystem.h"
@@ -52,83 +53,6 @@ long long cents(const QString& text)
     return (text.left(point < 0 ? text.size() : point).toLongLong() * 1000 + fraction.toLongLong() + 5) / 10;
 }
 
-// What the window would hear of the runs, and the failed statements' facts.
-struct RecordingEvents : ScriptRunEvents {
-    struct Failed {
-        int number;
-        QString statement;
-        int errorCode;
-        int sqlCode;
-    };
-    void ScriptBeforeExecute() override
-    {
-        events << QStringLiteral("before");
-        if (onBeforeExecute && events.count(QStringLiteral("before")) == 2) // the execution pass
-            onBeforeExecute();
-    }
-    void ScriptError(const StatementFailure& f) override
-    {
-        events << QStringLiteral("error");
-        failed.push_back({f.number, f.statement, f.failure.errorCode(), f.failure.sqlCode()});
-    }
-    void ScriptAfterExecute() override
-    {
-        events << QStringLiteral("after");
-        if (onAfterExecute && events.count(QStringLiteral("after")) == 2) // the execution pass, before its commit
-            onAfterExecute();
-    }
-
-    QStringList events;
-    std::vector<Failed> failed;
-    std::function<void()> onBeforeExecute;
-    std::function<void()> onAfterExecute;
-};
-
-// A practice: the program folder with Firebird.ini beside the database, and an
-// install of the program that is ready to run there.
-struct Practice {
-    explicit Practice(Engine engine, const QString& extraSql = QString(),
-                      PracticeDb::Dialect dialect = PracticeDb::Dialect::Three)
-        : db(engine, extraSql, PracticeDb::Rows::LastYear, dialect)
-    {
-        layOut();
-    }
-    Practice(const TestServer& server, const QString& extraSql) : db(server, extraSql) { layOut(); }
-
-    void layOut()
-    {
-        db.folder().mkdir(QStringLiteral("Tables"));
-        db.folder().write(QStringLiteral("Firebird.ini"), "[Connection]\r\n");
-        restart();
-    }
-
-    // As the program's next start: a new install, with the password left to the box.
-    void restart()
-    {
-        events = RecordingEvents();
-        install = std::make_unique<FeeScheduleInstall>(events);
-        applyConnectionSettings(db.settings(), db.engine() == Engine::Embedded ? db.password() : QString(),
-                                install->Connection, install->FBDriverLink);
-    }
-
-    // Where the box shows, the server's password is typed in; the embedded engine runs in LOCAL mode.
-    InstallOutcome run()
-    {
-        return runTyping(db.engine() == Engine::Server ? std::optional<QString>(db.password()) : std::nullopt);
-    }
-    InstallOutcome runTyping(const std::optional<QString>& typed)
-    {
-        return install->run({db.folder().path(), logPath()}, typed);
-    }
-
-    QString logPath() const { return db.folder().path() + QStringLiteral("Tables/") + ErrorLog::fileName; }
-    int activeItems() const { return db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T'")); }
-
-    PracticeDb db;
-    RecordingEvents events;
-    std::unique_ptr<FeeScheduleInstall> install;
-};
-
 // The parts of an outcome a test decides on, printable.
 std::string shape(const InstallOutcome& o)
 {
@@ -164,21 +88,6 @@ std::string completeRun(InstallOutcome::Kind kind, int failed, bool columnAdded 
     o.columnAdded = columnAdded;
     return shape(o);
 }
-
-// Every row of the three fee tables, every column but leftOut, a line each:
-// what "as they were" means.
-std::string feeTables(const PracticeDb& db, const QString& leftOut = QString())
-{
-    QStringList rows;
-    for (const QString& table : FeeSchedule::scheduleTableNames()) {
-        for (const QString& row : db.dump(table, QString(), leftOut))
-            rows << table + u'|' + row;
-    }
-    return rows.join(u'\n').toStdString();
-}
-
-// The practice database as the earlier run of this program left it: the column added.
-const QString upgraded = PracticeDatabase::upgradeStatement + u';';
 
 // The read-back as a practice's connection would make it now.
 std::vector<ScheduleDifference> readBackNow(const PracticeDb& db)
@@ -467,15 +376,6 @@ TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)
 }
 
 // Invoices refer to the schedule's items from the day it is installed.
-const QString invoiceLines = QStringLiteral("CREATE TABLE INVOICE_LINES (LINE INTEGER NOT NULL PRIMARY KEY, "
-                                            "SCHEDULE_DATE DATE NOT NULL, ITEM VARCHAR(15) NOT NULL, "
-                                            "FOREIGN KEY (SCHEDULE_DATE, ITEM) REFERENCES ITEMS);");
-
-void invoice(const PracticeDb& db, const QString& item)
-{
-    db.isql(QStringLiteral("INSERT INTO INVOICE_LINES VALUES (1, '%1', '%2');\nCOMMIT;").arg(scheduleDate, item));
-}
-
 TEST_P(Install, TheScriptCopyAppliedByHandAgainAndAgainLeavesTheScheduleActive)
 {
     const QString copy = FeeSchedule::scriptLines().join(QStringLiteral("\r\n"));
@@ -691,14 +591,15 @@ TEST_P(Install, AReadBackThatCannotReadTheTablesThrowsTheReason)
     Practice practice(GetParam());
     practice.run();
     practice.install.reset();
-    practice.db.isql(QStringLiteral("ALTER TABLE ITEMS DROP DESCRIPTION;\nALTER TABLE ITEMS ADD DESCRIPTION BLOB SUB_TYPE TEXT;\n"
-                                    "COMMIT;\nUPDATE ITEMS SET DESCRIPTION = 'kept in a blob';"));
+    // A column the practice computes fails on every row it is read in.
+    practice.db.isql(QStringLiteral("ALTER TABLE ITEMS DROP DESCRIPTION;\n"
+                                    "ALTER TABLE ITEMS ADD DESCRIPTION COMPUTED BY (CAST(1 / (ITEM_AMOUNT - ITEM_AMOUNT) AS VARCHAR(96)));\n"
+                                    "COMMIT;"));
     try {
         readBackNow(practice.db);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.message(), QStringLiteral("[FireDAC][Phys][FB]The query gave a value of a type it cannot read "
-                                                    "(SQL type %1) in the field DESCRIPTION").arg(SQL_BLOB));
+        EXPECT_TRUE(failure.hasCode(isc_arith_except)) << failure.message().toStdString();
     }
 }
 

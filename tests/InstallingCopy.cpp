@@ -3,6 +3,7 @@
 #include "db/ConnectionSettings.h"
 #include "update/FeeScheduleInstall.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,6 @@ int runInstallingCopy(const QStringList& arguments)
     AnnounceTheRun events;
     FeeScheduleInstall install(events);
     applyConnectionSettings(settings, arguments[6], install.Connection, install.FBDriverLink);
-    const InstallOutcome outcome = install.install({arguments[1], arguments[2]});
+    const InstallOutcome outcome = install.install({arguments[1], arguments[2], QFileInfo(arguments[2]).path() + u'/'});
     return outcome.kind == InstallOutcome::Kind::Installed ? 0 : 1;
 }

@@ -211,6 +211,12 @@ void PracticeDb::applyByHand(const QString& script) const
     runIsql({}, input); // what fails is the practice's to ignore
 }
 
+QString PracticeDb::applyWithIsql(const QString& script) const
+{
+    const HostRun run = runIsql({}, script);
+    return run.output + run.errors;
+}
+
 void PracticeDb::gfix(const QStringList& args) const
 {
     QStringList all{QStringLiteral("-user"), QStringLiteral("SYSDBA")};

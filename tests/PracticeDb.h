@@ -75,6 +75,9 @@ public:
     // Applies a script as a practice applies the script copy by hand: with
     // isql, statement by statement, each committed on its own, errors ignored.
     void applyByHand(const QString& script) const;
+    // Gives a script file to isql as it stands, as a support person applies
+    // one (errors ignored, its own COMMITs and terminators kept); returns what isql reported.
+    QString applyWithIsql(const QString& script) const;
     // Runs Firebird's gfix, of the same engine as isql, on the database; errors stop the test.
     void gfix(const QStringList& args) const;
     // One line per row of a query whose only column is text.

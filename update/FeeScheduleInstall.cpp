@@ -3,12 +3,17 @@
 #include "FeeScheduleScript.h"
 #include "FeeTablesReservation.h"
 #include "InstallTexts.h"
+#include "WayBack.h"
 #include "db/ConnectionSettings.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "firebird/FatalFailures.h"
 #include "platform/Failure.h"
+#include "platform/SystemTextFile.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QSysInfo>
 #include <chrono>
 #include <ibase.h>
 #include <thread>
@@ -49,6 +54,7 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
     Q_ASSERT(m_stage == InstallStage::Ready);
     m_stage = InstallStage::Installing;
     m_errorLogPath = place.errorLogPath;
+    m_sqlDir = place.sqlDir;
     InstallOutcome outcome;
     try {
         Connection.setConnected(true);
@@ -107,14 +113,28 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
     const bool inPlace = before && scheduleInPlace(*before);
     if (inPlace)
         outcome.foundBefore = *before;
+    // What the statements replace, read while the reservation keeps every
+    // other writer out: exactly what the way back puts back.
+    std::optional<std::vector<FeeTableBefore>> replaced;
+    QString unread;
+    try {
+        replaced = readFeeTablesBefore(Connection);
+    } catch (const std::exception& e) {
+        unread = messageOf(e); // the run tells why, where it fails for the same reason
+    }
     execute(outcome, inPlace ? FbScript::OnFailure::Stop : FbScript::OnFailure::GoOn);
     if (inPlace && outcome.kind == InstallOutcome::Kind::NotInstalled) {
         outcome.kind = InstallOutcome::Kind::InstalledDiffering;
         outcome.stoppedAt = Script.finishedCount(); // the one that failed
         outcome.reason = m_lastFailure;
     }
-    if (outcome.kind == InstallOutcome::Kind::Installed)
+    if (outcome.kind == InstallOutcome::Kind::Installed && !writeWayBack(outcome, replaced, unread))
+        outcome.kind = InstallOutcome::Kind::WayBackNotWritten;
+    if (outcome.kind == InstallOutcome::Kind::Installed) {
         commit(outcome, before);
+        if (outcome.kind != InstallOutcome::Kind::Installed && outcome.kind != InstallOutcome::Kind::Unknown)
+            dropWayBack(outcome); // nothing to go back from
+    }
     if (outcome.kind == InstallOutcome::Kind::Installed && outcome.differences.empty())
         readBack(outcome);
     saveLog(outcome);
@@ -145,6 +165,51 @@ void FeeScheduleInstall::execute(InstallOutcome& outcome, FbScript::OnFailure on
     outcome.failed = Script.TotalErrors();
     if (outcome.kind == InstallOutcome::Kind::Installed && outcome.failed > 0)
         outcome.kind = InstallOutcome::Kind::NotInstalled;
+}
+
+namespace {
+// Who runs the program, as the system names them (Windows, then POSIX shells).
+QString userName()
+{
+    for (const char* variable : {"USERNAME", "USER", "LOGNAME"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return name;
+    }
+    return QStringLiteral("an unnamed user");
+}
+} // namespace
+
+// Written before the commit, so that an install that could not keep it is not
+// committed where it replaces rows of the practice's; one that replaces none
+// goes on without it. Unknown is kept: its checks refuse where nothing changed.
+bool FeeScheduleInstall::writeWayBack(InstallOutcome& outcome,
+                                      const std::optional<std::vector<FeeTableBefore>>& before,
+                                      const QString& beforeFailure)
+{
+    outcome.practiceRowsReplaced = -1;
+    try {
+        if (!before)
+            throw Failure(beforeFailure);
+        const std::vector<FeeTableAfter> after = readFeeTablesAfter(Connection);
+        outcome.practiceRowsReplaced = practiceRowsReplaced(*before, after);
+        const InstallFacts facts{QDateTime::currentDateTime(), Connection.attachString(), QSysInfo::machineHostName(),
+                                 userName()};
+        const QString path = m_sqlDir + WayBack::fileName(facts.when);
+        writeSystemTextFile(path, WayBack::script(*before, after, facts, WayBack::longestStatement(Connection)));
+        outcome.wayBackPath = path;
+        return true;
+    } catch (const std::exception& e) {
+        outcome.wayBackFailure = messageOf(e);
+        return outcome.practiceRowsReplaced == 0;
+    }
+}
+
+void FeeScheduleInstall::dropWayBack(InstallOutcome& outcome)
+{
+    if (!outcome.wayBackPath.isEmpty())
+        QFile::remove(outcome.wayBackPath);
+    outcome.wayBackPath.clear();
 }
 
 void FeeScheduleInstall::commit(InstallOutcome& outcome, const std::optional<Differences>& before)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorLog.h"
+#include "FeeTablesSnapshot.h"
 #include "FailureAdvice.h"
 #include "ScheduleReadBack.h"
 #include "firebird/FbConnection.h"
@@ -44,6 +45,7 @@ struct InstallOutcome {
         InstalledDiffering, // the schedule was in place but differed, and could not be installed again: nothing changed
         Unknown,          // the commit's answer was lost, and the database could not tell whether it went in
         PasswordNotAccepted, // the typed password was refused: nothing changed, and it may be typed again
+        WayBackNotWritten, // it would replace rows of the practice's, and what they held could not be kept: nothing changed
     };
     Kind kind = Kind::Installed;
     QString reason; // Refused, Stopped and Unknown: why; InstalledDiffering: why the run stopped
@@ -65,12 +67,20 @@ struct InstallOutcome {
     // Where the schedule was in place before the run but differed: what the
     // run replaced (Installed) or left as it was (InstalledDiffering).
     std::vector<ScheduleDifference> foundBefore;
+
+    // The way back: where it was written (Installed, Unknown), or why it could
+    // not be; how many rows of the schedule date the install replaced (or would
+    // have) that were not the published schedule's, -1 where that could not be read.
+    QString wayBackPath;
+    QString wayBackFailure;
+    int practiceRowsReplaced = 0;
 };
 
 // Where one install finds its settings and writes its log.
 struct InstallPlace {
     QString programFolder; // where Firebird.ini must still be
     QString errorLogPath;
+    QString sqlDir; // where the way back goes, beside the script copy; ends in a separator
 };
 
 // The fee schedule install as a unit: it owns the data components and the
@@ -107,6 +117,9 @@ private:
     bool probeAndUpgrade();
     std::optional<Differences> scheduleFound();
     void execute(InstallOutcome& outcome, FbScript::OnFailure onFailure);
+    bool writeWayBack(InstallOutcome& outcome, const std::optional<std::vector<FeeTableBefore>>& before,
+                      const QString& beforeFailure);
+    static void dropWayBack(InstallOutcome& outcome);
     void commit(InstallOutcome& outcome, const std::optional<Differences>& before);
     void readAfterLostCommit(InstallOutcome& outcome, const std::optional<Differences>& before);
     void readBack(InstallOutcome& outcome);
@@ -120,6 +133,7 @@ private:
     InstallStage m_stage = InstallStage::Ready;
     bool m_passwordTyped = false; // else the setting's, in LOCAL mode
     QString m_errorLogPath;
+    QString m_sqlDir;
     std::optional<ErrorLog> m_errorLog; // during a run only
     ErrorLog m_lastRunLog;               // what the last run found, saved once it is over
     QString m_lastFailure;               // the message of the last statement that failed

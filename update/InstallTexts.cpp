@@ -245,3 +245,35 @@ QString InstallTexts::unknownWhetherInstalled(const QString& reason, bool column
            + QStringLiteral("\rRun the install again once the database can be reached: it will either say that the "
                             "schedule is already installed, or install it.");
 }
+
+namespace {
+QString practiceRows(int rows)
+{
+    return QStringLiteral("%1 %2 of the fee tables that %3 not the published schedule's (rows dated %4 with other "
+                          "codes or values, or with the practice's own columns filled)")
+        .arg(rows)
+        .arg(rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"), rows == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+             Edition::scheduleDay);
+}
+} // namespace
+
+QString InstallTexts::practiceRowsKept(int rows, const QString& wayBackPath)
+{
+    return QStringLiteral("The install replaced ") + practiceRows(rows)
+           + QStringLiteral(".\rWhat the fee tables held before the install is kept in %1. Applied as the script copy "
+                            "is, it puts them back, as long as they have not been changed since.")
+                 .arg(wayBackPath);
+}
+
+QString InstallTexts::wayBackNotWritten(int rows, const QString& reason, bool columnAdded)
+{
+    if (rows < 0)
+        return QStringLiteral("The fee schedule was not installed: what it would replace in the fee tables could not "
+                              "be read, to be kept first:\r")
+               + reason + tablesUnchanged() + columnKept(columnAdded);
+    return QStringLiteral("The fee schedule was not installed: it would replace ") + practiceRows(rows)
+           + QStringLiteral(", and what they hold could not be kept first:\r") + reason + tablesUnchanged()
+           + columnKept(columnAdded)
+           + QStringLiteral("\rOnce it can be kept there (the folder writable, space on its disk), run the program "
+                            "again.");
+}

@@ -71,4 +71,10 @@ QString installedDiffering(const QString& differencesFound, int stoppedAt, int s
 // The commit's answer was lost, and the database could not be read again.
 QString unknownWhetherInstalled(const QString& reason, bool columnAdded);
 QString installedUnchecked(const QString& reason);
+// The install replaced `rows` rows of the schedule date that were not the
+// published schedule's; what the tables held before is kept at wayBackPath.
+QString practiceRowsKept(int rows, const QString& wayBackPath);
+// The install would replace `rows` such rows (-1: what it replaces could not
+// be read), and the way back could not be kept, for `reason`: it was not committed.
+QString wayBackNotWritten(int rows, const QString& reason, bool columnAdded);
 } // namespace InstallTexts

@@ -59,6 +59,10 @@ static struct {
     fb_status (*dsql_execute)(fb_status*, fb_handle*, fb_handle*, unsigned short, const void*);
     fb_status (*dsql_fetch)(fb_status*, fb_handle*, unsigned short, const void*);
     fb_status (*dsql_free_statement)(fb_status*, fb_handle*, unsigned short);
+    fb_status (*open_blob2)(fb_status*, fb_handle*, fb_handle*, fb_handle*, void*, unsigned short,
+                            const unsigned char*);
+    fb_status (*get_segment)(fb_status*, fb_handle*, unsigned short*, unsigned short, char*);
+    fb_status (*close_blob)(fb_status*, fb_handle*);
     int (*interpret)(char*, unsigned int, const fb_status**);
     int (*sqlcode)(const fb_status*);
 } linux_fb;
@@ -94,6 +98,9 @@ static BOOL load_linux_client(void)
     RESOLVE(dsql_execute, "isc_dsql_execute")
     RESOLVE(dsql_fetch, "isc_dsql_fetch")
     RESOLVE(dsql_free_statement, "isc_dsql_free_statement")
+    RESOLVE(open_blob2, "isc_open_blob2")
+    RESOLVE(get_segment, "isc_get_segment")
+    RESOLVE(close_blob, "isc_close_blob")
     RESOLVE(interpret, "fb_interpret")
     RESOLVE(sqlcode, "isc_sqlcode")
 #undef RESOLVE
@@ -366,6 +373,24 @@ fb_status WINAPI fbbridge_dsql_fetch(fb_status* status, fb_handle* stmt, unsigne
 fb_status WINAPI fbbridge_dsql_free_statement(fb_status* status, fb_handle* stmt, unsigned short option)
 {
     return linux_fb.dsql_free_statement(status, stmt, option);
+}
+
+/* A blob's id (ISC_QUAD) is two 32-bit words on every side. */
+fb_status WINAPI fbbridge_open_blob2(fb_status* status, fb_handle* db, fb_handle* tr, fb_handle* blob, void* id,
+                                     unsigned short bpb_len, const unsigned char* bpb)
+{
+    return linux_fb.open_blob2(status, db, tr, blob, id, bpb_len, bpb);
+}
+
+fb_status WINAPI fbbridge_get_segment(fb_status* status, fb_handle* blob, unsigned short* actual,
+                                      unsigned short size, char* buffer)
+{
+    return linux_fb.get_segment(status, blob, actual, size, buffer);
+}
+
+fb_status WINAPI fbbridge_close_blob(fb_status* status, fb_handle* blob)
+{
+    return linux_fb.close_blob(status, blob);
 }
 
 int WINAPI fbbridge_interpret(char* buffer, unsigned int size, const fb_status** cursor)

@@ -1,0 +1,86 @@
+#include "FeeTablesSnapshot.h"
+
+#include "Edition.h"
+#include "FeeScheduleScript.h"
+#include "SqlLiterals.h"
+
+#include <QSet>
+
+namespace {
+const QString activeColumn = QStringLiteral("IS_ACTIVE");
+
+WholeRows rowsOf(FbConnection& connection, const QString& select)
+{
+    FbQuery query(connection);
+    query.SQL = select;
+    query.KeepRows = true;
+    query.Open();
+    return {query.fieldNames(), query.fieldTypes(), query.rows()};
+}
+
+QString scheduleDateRows(const QString& table)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE SCHEDULE_DATE = '%2'").arg(table, Edition::scheduleDate);
+}
+
+// A row as the literals of its values, to compare rows of one table whole.
+QString wholeRow(const WholeRows& rows, const std::vector<QVariant>& row)
+{
+    QStringList values;
+    for (size_t column = 0; column < row.size(); ++column)
+        values << SqlLiterals::literal(row[column], rows.types[column]);
+    return values.join(u'\x1f');
+}
+} // namespace
+
+std::vector<FeeTableBefore> readFeeTablesBefore(FbConnection& connection)
+{
+    std::vector<FeeTableBefore> tables;
+    for (const FeeSchedule::ScheduleTable& schedule : FeeSchedule::scheduleTables()) {
+        FeeTableBefore table{schedule.name, schedule.columns[1], {}, {}, {}};
+        table.scheduleDateRows = rowsOf(connection, scheduleDateRows(schedule.name));
+        table.activeOthers = rowsOf(connection, QStringLiteral("SELECT SCHEDULE_DATE, %1, %2 FROM %3 WHERE "
+                                                               "SCHEDULE_DATE <> '%4' AND %2 IS DISTINCT FROM 'F' "
+                                                               "ORDER BY 1, 2")
+                                                    .arg(table.codeColumn, activeColumn, schedule.name,
+                                                         Edition::scheduleDate));
+        if (!table.activeOthers.rows.empty()) {
+            const WholeRows dates = rowsOf(connection, QStringLiteral("SELECT SCHEDULE_DATE, COUNT(*) FROM %1 WHERE "
+                                                                      "SCHEDULE_DATE <> '%2' GROUP BY 1")
+                                                           .arg(schedule.name, Edition::scheduleDate));
+            for (const std::vector<QVariant>& row : dates.rows)
+                table.rowsOfDate.insert(SqlLiterals::literal(row[0], dates.types[0]), row[1].toInt());
+        }
+        tables.push_back(std::move(table));
+    }
+    return tables;
+}
+
+std::vector<FeeTableAfter> readFeeTablesAfter(FbConnection& connection)
+{
+    std::vector<FeeTableAfter> tables;
+    for (const QString& name : FeeSchedule::scheduleTableNames()) {
+        FeeTableAfter table{name, rowsOf(connection, scheduleDateRows(name)), 0};
+        FbQuery count(connection);
+        count.SQL = QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2 IS DISTINCT FROM 'F'").arg(name, activeColumn);
+        count.Open();
+        table.notInactive = int(count.integerField(QStringLiteral("N")));
+        tables.push_back(std::move(table));
+    }
+    return tables;
+}
+
+int practiceRowsReplaced(const std::vector<FeeTableBefore>& before, const std::vector<FeeTableAfter>& after)
+{
+    int replaced = 0;
+    for (size_t table = 0; table < before.size(); ++table) {
+        const WholeRows& was = before[table].scheduleDateRows;
+        const WholeRows& now = after[table].scheduleDateRows;
+        QSet<QString> left;
+        for (const std::vector<QVariant>& row : now.rows)
+            left.insert(wholeRow(now, row));
+        for (const std::vector<QVariant>& row : was.rows)
+            replaced += left.contains(wholeRow(was, row)) ? 0 : 1;
+    }
+    return replaced;
+}
