@@ -30,6 +30,8 @@ void FbTransaction::startReserving(const QStringList& tables, int lockWaitSecond
 
 void FbTransaction::commit()
 {
+    if (BeforeCommit)
+        BeforeCommit();
     const FbClientApi& api = m_connection.api();
     ISC_STATUS_ARRAY status;
     api.commitTransaction(status, &m_handle);

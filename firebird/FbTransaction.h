@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 
 class FbConnection;
 
@@ -31,6 +32,9 @@ public:
     ~FbTransaction() { rollback(); }
     FbTransaction(const FbTransaction&) = delete;
     FbTransaction& operator=(const FbTransaction&) = delete;
+
+    // Announced as commit() begins, as the toolkit's transactions announce it.
+    std::function<void()> BeforeCommit;
 
     void start() { start(m_parameters); }
     // Starts, in place of its own parameters, a read-write transaction, read

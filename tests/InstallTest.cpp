@@ -806,11 +806,19 @@ TEST(InstallOnServer, ACommitWhoseAnswerIsLostIsToldAsTheDatabaseHoldsIt)
         const std::string before = feeTables(practice.db);
         LinkRelay relay(practice.db.server().section(u'/', 1).toInt());
         practice.install->Connection.Params().setValue(QStringLiteral("Server"), relay.address());
-        practice.events.onAfterExecute = [&] { relay.cutNextRequest(c.cut, c.outOfReach); };
+        // The run's commit is the first after its statements.
+        bool ran = false;
+        practice.events.onAfterExecute = [&] { ran = true; };
+        practice.install->FDTransaction.BeforeCommit = [&] {
+            if (ran && !relay.cutDone())
+                relay.cutNextRequest(c.cut, c.outOfReach);
+        };
         const InstallOutcome outcome = practice.run();
         EXPECT_TRUE(relay.cutDone());
         EXPECT_EQ(outcome.kind, c.kind) << shape(outcome);
         EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
+        // The way back stays where the schedule may be in (its checks tell), and only there.
+        EXPECT_EQ(QDir(practice.sqlDir()).entryList(QDir::Files).size(), c.installed ? 1 : 0);
         if (c.installed) {
             EXPECT_EQ(texts(readBackNow(practice.db)), "");
         } else {

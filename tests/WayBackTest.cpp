@@ -14,13 +14,14 @@ const QString scheduleDate = Edition::scheduleDate;
 // A practice that entered rows of its own with the schedule date before the
 // install, in columns of every kind: its own tier, and a schedule item with
 // other values, a tag, a note and a rate of five decimals; NULLs and
-// apostrophes; blobs of text and of bytes; history of an older year.
+// apostrophes; blobs of text and of bytes; a column it computes; history of an older year.
 QString practiceOwnRows()
 {
     const QString item = rowsOf("ITEMS").front()["ITEM"];
     return upgraded
            + QStringLiteral("\nALTER TABLE ITEMS ADD NOTES BLOB SUB_TYPE 1;\n"
                             "ALTER TABLE TIERS ADD PICTURE BLOB SUB_TYPE 0;\n"
+                            "ALTER TABLE ITEMS ADD DOUBLED COMPUTED BY (ITEM_AMOUNT * 2);\n"
                             "COMMIT;\n"
                             "INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, TIER_AMOUNT, TIER_TAX, IS_ACTIVE, "
                             "PICTURE) VALUES ('%1', 'OWN', 'Practice''s own tier', 100, NULL, 'T', x'C0FFEE');\n"
@@ -59,13 +60,17 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
         const char* what;
         QString schema;
         int practiceRows;
+        PracticeDb::Dialect dialect;
     } cases[] = {
-        {"rows of the practice's with the schedule date", practiceOwnRows(), practiceRowsOfTheDate},
-        {"20,000 older rows", upgraded + history, 0},
+        {"rows of the practice's with the schedule date", practiceOwnRows(), practiceRowsOfTheDate,
+         PracticeDb::Dialect::Three},
+        {"the same in an older practice's dialect 1 database", practiceOwnRows(), practiceRowsOfTheDate,
+         PracticeDb::Dialect::One},
+        {"20,000 older rows", upgraded + history, 0, PracticeDb::Dialect::Three},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Practice practice(GetParam(), c.schema);
+        Practice practice(GetParam(), c.schema, c.dialect);
         const std::string before = feeTables(practice.db);
 
         const InstallOutcome outcome = practice.run();

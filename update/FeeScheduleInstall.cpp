@@ -128,8 +128,8 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
         outcome.stoppedAt = Script.finishedCount(); // the one that failed
         outcome.reason = m_lastFailure;
     }
-    if (outcome.kind == InstallOutcome::Kind::Installed && !writeWayBack(outcome, replaced, unread))
-        outcome.kind = InstallOutcome::Kind::WayBackNotWritten;
+    if (outcome.kind == InstallOutcome::Kind::Installed)
+        keepWayBack(outcome, replaced, unread);
     if (outcome.kind == InstallOutcome::Kind::Installed) {
         commit(outcome, before);
         if (outcome.kind != InstallOutcome::Kind::Installed && outcome.kind != InstallOutcome::Kind::Unknown)
@@ -182,26 +182,29 @@ QString userName()
 
 // Written before the commit, so that an install that could not keep it is not
 // committed where it replaces rows of the practice's; one that replaces none
-// goes on without it. Unknown is kept: its checks refuse where nothing changed.
-bool FeeScheduleInstall::writeWayBack(InstallOutcome& outcome,
-                                      const std::optional<std::vector<FeeTableBefore>>& before,
-                                      const QString& beforeFailure)
+// goes on without it. A connection lost meanwhile stops the install as any lost connection does.
+void FeeScheduleInstall::keepWayBack(InstallOutcome& outcome,
+                                     const std::optional<std::vector<FeeTableBefore>>& before,
+                                     const QString& beforeFailure)
 {
     outcome.practiceRowsReplaced = -1;
     try {
         if (!before)
             throw Failure(beforeFailure);
-        const std::vector<FeeTableAfter> after = readFeeTablesAfter(Connection);
+        const std::vector<FeeTableAfter> after = readFeeTablesAfter(Connection, *before);
         outcome.practiceRowsReplaced = practiceRowsReplaced(*before, after);
         const InstallFacts facts{QDateTime::currentDateTime(), Connection.attachString(), QSysInfo::machineHostName(),
                                  userName()};
         const QString path = m_sqlDir + WayBack::fileName(facts.when);
         writeSystemTextFile(path, WayBack::script(*before, after, facts, WayBack::longestStatement(Connection)));
         outcome.wayBackPath = path;
-        return true;
     } catch (const std::exception& e) {
         outcome.wayBackFailure = messageOf(e);
-        return outcome.practiceRowsReplaced == 0;
+        const auto* failure = dynamic_cast<const Failure*>(&e);
+        if (failure && losesTheConnection(*failure))
+            stop(outcome, e);
+        else if (outcome.practiceRowsReplaced != 0)
+            outcome.kind = InstallOutcome::Kind::WayBackNotWritten;
     }
 }
 

@@ -117,8 +117,8 @@ private:
     bool probeAndUpgrade();
     std::optional<Differences> scheduleFound();
     void execute(InstallOutcome& outcome, FbScript::OnFailure onFailure);
-    bool writeWayBack(InstallOutcome& outcome, const std::optional<std::vector<FeeTableBefore>>& before,
-                      const QString& beforeFailure);
+    void keepWayBack(InstallOutcome& outcome, const std::optional<std::vector<FeeTableBefore>>& before,
+                     const QString& beforeFailure);
     static void dropWayBack(InstallOutcome& outcome);
     void commit(InstallOutcome& outcome, const std::optional<Differences>& before);
     void readAfterLostCommit(InstallOutcome& outcome, const std::optional<Differences>& before);

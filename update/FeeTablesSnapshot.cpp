@@ -18,9 +18,28 @@ WholeRows rowsOf(FbConnection& connection, const QString& select)
     return {query.fieldNames(), query.fieldTypes(), query.rows()};
 }
 
-QString scheduleDateRows(const QString& table)
+// The columns each fee table stores, in its order: a computed column is given
+// by the others, and no statement may write it.
+QHash<QString, QStringList> storedColumns(FbConnection& connection)
 {
-    return QStringLiteral("SELECT * FROM %1 WHERE SCHEDULE_DATE = '%2'").arg(table, Edition::scheduleDate);
+    FbQuery query(connection);
+    query.SQL = QStringLiteral("SELECT r.RDB$RELATION_NAME, r.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS r "
+                               "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                               "WHERE r.RDB$RELATION_NAME IN ('%1') AND f.RDB$COMPUTED_BLR IS NULL "
+                               "ORDER BY r.RDB$RELATION_NAME, r.RDB$FIELD_POSITION")
+                    .arg(FeeSchedule::scheduleTableNames().join(QStringLiteral("', '")));
+    query.KeepRows = true;
+    query.Open();
+    QHash<QString, QStringList> columns;
+    for (const std::vector<QVariant>& row : query.rows())
+        columns[row[0].toString()] << SqlLiterals::name(row[1].toString());
+    return columns;
+}
+
+QString scheduleDateRows(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE SCHEDULE_DATE = '%3'")
+        .arg(columns.join(QStringLiteral(", ")), SqlLiterals::name(table), Edition::scheduleDate);
 }
 
 // A row as the literals of its values, to compare rows of one table whole.
@@ -36,9 +55,10 @@ QString wholeRow(const WholeRows& rows, const std::vector<QVariant>& row)
 std::vector<FeeTableBefore> readFeeTablesBefore(FbConnection& connection)
 {
     std::vector<FeeTableBefore> tables;
+    const QHash<QString, QStringList> columns = storedColumns(connection);
     for (const FeeSchedule::ScheduleTable& schedule : FeeSchedule::scheduleTables()) {
         FeeTableBefore table{schedule.name, schedule.columns[1], {}, {}, {}};
-        table.scheduleDateRows = rowsOf(connection, scheduleDateRows(schedule.name));
+        table.scheduleDateRows = rowsOf(connection, scheduleDateRows(schedule.name, columns.value(schedule.name)));
         table.activeOthers = rowsOf(connection, QStringLiteral("SELECT SCHEDULE_DATE, %1, %2 FROM %3 WHERE "
                                                                "SCHEDULE_DATE <> '%4' AND %2 IS DISTINCT FROM 'F' "
                                                                "ORDER BY 1, 2")
@@ -56,11 +76,15 @@ std::vector<FeeTableBefore> readFeeTablesBefore(FbConnection& connection)
     return tables;
 }
 
-std::vector<FeeTableAfter> readFeeTablesAfter(FbConnection& connection)
+std::vector<FeeTableAfter> readFeeTablesAfter(FbConnection& connection, const std::vector<FeeTableBefore>& before)
 {
     std::vector<FeeTableAfter> tables;
-    for (const QString& name : FeeSchedule::scheduleTableNames()) {
-        FeeTableAfter table{name, rowsOf(connection, scheduleDateRows(name)), 0};
+    for (const FeeTableBefore& was : before) {
+        const QString& name = was.table;
+        QStringList columns;
+        for (const QString& column : was.scheduleDateRows.columns)
+            columns << SqlLiterals::name(column);
+        FeeTableAfter table{name, rowsOf(connection, scheduleDateRows(name, columns)), 0};
         FbQuery count(connection);
         count.SQL = QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2 IS DISTINCT FROM 'F'").arg(name, activeColumn);
         count.Open();

@@ -10,7 +10,7 @@
 
 class FbConnection;
 
-// Rows of a table read whole: every column it has, in its order, with its type.
+// Rows of a table read whole: every column it stores, in its order, with its type.
 struct WholeRows {
     QStringList columns;
     std::vector<FbFieldType> types;
@@ -39,9 +39,9 @@ struct FeeTableAfter {
 };
 
 // Read in the connection's running transaction, a few queries a table whatever
-// its size; the engine's failure is thrown.
+// its size; the engine's failure is thrown. After the run, the same columns.
 std::vector<FeeTableBefore> readFeeTablesBefore(FbConnection& connection);
-std::vector<FeeTableAfter> readFeeTablesAfter(FbConnection& connection);
+std::vector<FeeTableAfter> readFeeTablesAfter(FbConnection& connection, const std::vector<FeeTableBefore>& before);
 
 // How many rows of the schedule date the run replaced that were not as it
 // left them: rows of other codes, other values, or the practice's own
