@@ -79,14 +79,14 @@ struct Practice {
     }
     InstallOutcome runTyping(const std::optional<QString>& typed)
     {
-        return install->run({db.folder().path(), logPath(), sqlDir()}, typed);
+        return install->run({db.folder().path(), logPath(), sqlDir}, typed);
     }
 
-    QString sqlDir() const { return db.folder().path() + QStringLiteral("SQL/"); }
     QString logPath() const { return db.folder().path() + QStringLiteral("Tables/") + ErrorLog::fileName; }
     int activeItems() const { return db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T'")); }
 
     PracticeDb db;
+    QString sqlDir = db.folder().path() + QStringLiteral("SQL/"); // where the way back goes
     RecordingEvents events;
     std::unique_ptr<FeeScheduleInstall> install;
 };

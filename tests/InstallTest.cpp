@@ -818,7 +818,7 @@ TEST(InstallOnServer, ACommitWhoseAnswerIsLostIsToldAsTheDatabaseHoldsIt)
         EXPECT_EQ(outcome.kind, c.kind) << shape(outcome);
         EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
         // The way back stays where the schedule may be in (its checks tell), and only there.
-        EXPECT_EQ(QDir(practice.sqlDir()).entryList(QDir::Files).size(), c.installed ? 1 : 0);
+        EXPECT_EQ(QDir(practice.sqlDir).entryList(QDir::Files).size(), c.installed ? 1 : 0);
         if (c.installed) {
             EXPECT_EQ(texts(readBackNow(practice.db)), "");
         } else {

@@ -2,6 +2,7 @@
 #include "InstallPractice.h"
 #include "RecordingMessageBoxes.h"
 #include "ScheduleRowsOf.h"
+#include "SmallFileSystem.h"
 #include "app/InstallReport.h"
 #include "update/InstallTexts.h"
 
@@ -76,14 +77,14 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
         const InstallOutcome outcome = practice.run();
         ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
         EXPECT_EQ(outcome.practiceRowsReplaced, c.practiceRows);
-        EXPECT_EQ(QFileInfo(outcome.wayBackPath).dir(), QDir(practice.sqlDir()));
+        EXPECT_EQ(QFileInfo(outcome.wayBackPath).dir(), QDir(practice.sqlDir));
         EXPECT_TRUE(QFileInfo(outcome.wayBackPath).fileName().startsWith(QStringLiteral("HSPFEE26-before-")));
         const QString script = read(outcome.wayBackPath);
         if (!practice.db.password().isEmpty()) {
             EXPECT_FALSE(script.contains(practice.db.password()));
         }
         RecordingMessageBoxes boxes;
-        reportInstall(outcome, practice.sqlDir(), practice.logPath(), boxes);
+        reportInstall(outcome, practice.sqlDir, practice.logPath(), boxes);
         EXPECT_EQ(boxes.shown, c.practiceRows == 0 ? QStringList()
                                                    : QStringList{QStringLiteral("message: ")
                                                                  + InstallTexts::practiceRowsKept(c.practiceRows,
@@ -135,26 +136,34 @@ TEST_P(WayBack, RefusesAndChangesNothingWhereTheTablesChangedSinceTheInstall)
 
 TEST_P(WayBack, WhereItCannotBeWrittenOnlyAnInstallThatReplacesNothingOfThePracticesGoesOn)
 {
-    for (const bool ownRows : {true, false}) {
-        SCOPED_TRACE(ownRows ? "rows of the practice's with the schedule date" : "none");
-        Practice practice(GetParam(), ownRows ? practiceOwnRows() : upgraded);
-        QDir(practice.sqlDir()).removeRecursively();
-        const std::string before = feeTables(practice.db);
+    const SmallFileSystem disk;
+    if (disk.mounted())
+        disk.fill();
+    for (const bool fullDisk : {false, true}) {
+        if (fullDisk && !disk.mounted())
+            GTEST_SKIP() << disk.skipReason();
+        for (const bool ownRows : {true, false}) {
+            SCOPED_TRACE(fullDisk ? "the disk full" : "the folder missing");
+            SCOPED_TRACE(ownRows ? "rows of the practice's with the schedule date" : "none");
+            Practice practice(GetParam(), ownRows ? practiceOwnRows() : upgraded);
+            practice.sqlDir = fullDisk ? disk.path() + u'/' : practice.sqlDir + QStringLiteral("missing/");
+            const std::string before = feeTables(practice.db);
 
-        const InstallOutcome outcome = practice.run();
-        EXPECT_TRUE(outcome.wayBackPath.isEmpty());
-        EXPECT_TRUE(outcome.wayBackFailure.contains(practice.sqlDir())) << outcome.wayBackFailure.toStdString();
-        RecordingMessageBoxes boxes;
-        reportInstall(outcome, QString(), practice.logPath(), boxes);
-        if (ownRows) {
-            EXPECT_EQ(outcome.kind, InstallOutcome::Kind::WayBackNotWritten);
-            EXPECT_EQ(feeTables(practice.db), before);
-            EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("warning: ")
-                                               + InstallTexts::wayBackNotWritten(practiceRowsOfTheDate,
-                                                                                 outcome.wayBackFailure, false)});
-        } else {
-            EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Installed);
-            EXPECT_EQ(boxes.shown, QStringList());
+            const InstallOutcome outcome = practice.run();
+            EXPECT_TRUE(outcome.wayBackPath.isEmpty());
+            EXPECT_TRUE(outcome.wayBackFailure.contains(practice.sqlDir)) << outcome.wayBackFailure.toStdString();
+            RecordingMessageBoxes boxes;
+            reportInstall(outcome, QString(), practice.logPath(), boxes);
+            if (ownRows) {
+                EXPECT_EQ(outcome.kind, InstallOutcome::Kind::WayBackNotWritten);
+                EXPECT_EQ(feeTables(practice.db), before);
+                EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("warning: ")
+                                                   + InstallTexts::wayBackNotWritten(practiceRowsOfTheDate,
+                                                                                     outcome.wayBackFailure, false)});
+            } else {
+                EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Installed);
+                EXPECT_EQ(boxes.shown, QStringList());
+            }
         }
     }
 }
