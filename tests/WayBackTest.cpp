@@ -36,17 +36,21 @@ QString practiceOwnRows()
 }
 const int practiceRowsOfTheDate = 2;
 
-// Years of history: 20,000 older items over eight years, of which one year's
-// are all still active and a third of another's, with descriptions as long as
-// the column holds.
-const QString history = QStringLiteral(
-    "SET TERM ^;\n"
-    "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 20000) DO BEGIN "
-    "INSERT INTO ITEMS (SCHEDULE_DATE, ITEM, DESCRIPTION, ITEM_AMOUNT, IS_ACTIVE) VALUES ("
-    "DATEADD(-1 - MOD(:i, 8) YEAR TO DATE '2025-07-01'), 'H' || :i, RPAD('History item ' || :i, 96, '.'), "
-    ":i / 100.0, IIF(MOD(:i, 8) = 0 OR MOD(:i, 24) = 1, 'T', 'F')); i = i + 1; END END^\n"
-    "SET TERM ;^\n"
-    "COMMIT;\n");
+// Years of history: 20,000 older items over eight years, with descriptions
+// as long as the column holds, those that `active` says still active.
+QString history(const QString& active)
+{
+    return QStringLiteral("SET TERM ^;\n"
+                          "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 20000) DO BEGIN "
+                          "INSERT INTO ITEMS (SCHEDULE_DATE, ITEM, DESCRIPTION, ITEM_AMOUNT, IS_ACTIVE) VALUES ("
+                          "DATEADD(-1 - MOD(:i, 8) YEAR TO DATE '2025-07-01'), 'H' || :i, "
+                          "RPAD('History item ' || :i, 96, '.'), :i / 100.0, IIF(%1, 'T', 'F')); i = i + 1; END END^\n"
+                          "SET TERM ;^\n"
+                          "COMMIT;\n")
+        .arg(active);
+}
+// One year's items all still active, and a third of another's.
+const QString someHistoryActive = QStringLiteral("MOD(:i, 8) = 0 OR MOD(:i, 24) = 1");
 
 QString read(const QString& path)
 {
@@ -67,7 +71,7 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
          PracticeDb::Dialect::Three},
         {"the same in an older practice's dialect 1 database", practiceOwnRows(), practiceRowsOfTheDate,
          PracticeDb::Dialect::One},
-        {"20,000 older rows", upgraded + history, 0, PracticeDb::Dialect::Three},
+        {"20,000 older rows", upgraded + history(someHistoryActive), 0, PracticeDb::Dialect::Three},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +103,26 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
                                        .arg(Edition::scheduleDay)))
             << again.toStdString();
     }
+}
+
+TEST_P(WayBack, LongerThanFirebird25ReadsItIsKeptWhereTheEngineReadsIt)
+{
+    // Half of each year's older items still active: 10,000 to make active again by their codes.
+    Practice practice(GetParam(), upgraded + history(QStringLiteral("MOD(:i, 16) < 8")));
+    const std::string before = feeTables(practice.db);
+
+    const InstallOutcome outcome = practice.run();
+    ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
+    if (practice.db.engineMajorVersion() < 3) {
+        // Nothing of the practice's was replaced, so the install went on without it.
+        EXPECT_TRUE(outcome.wayBackPath.isEmpty());
+        EXPECT_TRUE(outcome.wayBackFailure.endsWith(QStringLiteral("and the database's engine reads none longer than 65535.")))
+            << outcome.wayBackFailure.toStdString();
+        return;
+    }
+    EXPECT_GT(QFileInfo(outcome.wayBackPath).size(), 64 * 1024);
+    const QString applied = practice.db.applyWithIsql(read(outcome.wayBackPath));
+    EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
 }
 
 TEST_P(WayBack, RefusesAndChangesNothingWhereTheTablesChangedSinceTheInstall)

@@ -196,7 +196,7 @@ void FeeScheduleInstall::keepWayBack(InstallOutcome& outcome,
         const InstallFacts facts{QDateTime::currentDateTime(), Connection.attachString(), QSysInfo::machineHostName(),
                                  userName()};
         const QString path = m_sqlDir + WayBack::fileName(facts.when);
-        writeSystemTextFile(path, WayBack::script(*before, after, facts, WayBack::longestStatement(Connection)));
+        writeSystemTextFile(path, WayBack::script(*before, after, facts, Connection));
         outcome.wayBackPath = path;
     } catch (const std::exception& e) {
         outcome.wayBackFailure = messageOf(e);

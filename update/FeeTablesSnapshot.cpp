@@ -59,18 +59,16 @@ std::vector<FeeTableBefore> readFeeTablesBefore(FbConnection& connection)
     for (const FeeSchedule::ScheduleTable& schedule : FeeSchedule::scheduleTables()) {
         FeeTableBefore table{schedule.name, schedule.columns[1], {}, {}, {}};
         table.scheduleDateRows = rowsOf(connection, scheduleDateRows(schedule.name, columns.value(schedule.name)));
-        table.activeOthers = rowsOf(connection, QStringLiteral("SELECT SCHEDULE_DATE, %1, %2 FROM %3 WHERE "
-                                                               "SCHEDULE_DATE <> '%4' AND %2 IS DISTINCT FROM 'F' "
-                                                               "ORDER BY 1, 2")
+        // With each row the count of its date's rows, from one grouping of the table.
+        table.activeOthers = rowsOf(connection, QStringLiteral("SELECT t.SCHEDULE_DATE, t.%1, t.%2, d.N FROM %3 t "
+                                                               "JOIN (SELECT SCHEDULE_DATE, COUNT(*) AS N FROM %3 "
+                                                               "WHERE SCHEDULE_DATE <> '%4' GROUP BY SCHEDULE_DATE) d "
+                                                               "ON d.SCHEDULE_DATE = t.SCHEDULE_DATE "
+                                                               "WHERE t.%2 IS DISTINCT FROM 'F' ORDER BY 1, 2")
                                                     .arg(table.codeColumn, activeColumn, schedule.name,
                                                          Edition::scheduleDate));
-        if (!table.activeOthers.rows.empty()) {
-            const WholeRows dates = rowsOf(connection, QStringLiteral("SELECT SCHEDULE_DATE, COUNT(*) FROM %1 WHERE "
-                                                                      "SCHEDULE_DATE <> '%2' GROUP BY 1")
-                                                           .arg(schedule.name, Edition::scheduleDate));
-            for (const std::vector<QVariant>& row : dates.rows)
-                table.rowsOfDate.insert(SqlLiterals::literal(row[0], dates.types[0]), row[1].toInt());
-        }
+        for (const std::vector<QVariant>& row : table.activeOthers.rows)
+            table.rowsOfDate.insert(SqlLiterals::literal(row[0], table.activeOthers.types[0]), row[3].toInt());
         tables.push_back(std::move(table));
     }
     return tables;
@@ -84,12 +82,7 @@ std::vector<FeeTableAfter> readFeeTablesAfter(FbConnection& connection, const st
         QStringList columns;
         for (const QString& column : was.scheduleDateRows.columns)
             columns << SqlLiterals::name(column);
-        FeeTableAfter table{name, rowsOf(connection, scheduleDateRows(name, columns)), 0};
-        FbQuery count(connection);
-        count.SQL = QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2 IS DISTINCT FROM 'F'").arg(name, activeColumn);
-        count.Open();
-        table.notInactive = int(count.integerField(QStringLiteral("N")));
-        tables.push_back(std::move(table));
+        tables.push_back({name, rowsOf(connection, scheduleDateRows(name, columns))});
     }
     return tables;
 }

@@ -25,17 +25,17 @@ struct FeeTableBefore {
     QString codeColumn; // ITEM, TIER or FEE
     WholeRows scheduleDateRows;
     // The rows of other dates that were not inactive ('F'), which the run
-    // makes so: SCHEDULE_DATE, the code and IS_ACTIVE.
+    // makes so: SCHEDULE_DATE, the code, IS_ACTIVE and how many rows the date has.
     WholeRows activeOthers;
     // How many rows each of those dates has in all, by the date's literal.
     QHash<QString, int> rowsOfDate;
 };
 
-// What the statements left in one fee table, read before the commit.
+// What the statements left in one fee table, read before the commit: the
+// schedule date's rows. Every row of another date they left inactive.
 struct FeeTableAfter {
     QString table;
     WholeRows scheduleDateRows;
-    int notInactive = 0; // rows of any date whose IS_ACTIVE is not 'F'
 };
 
 // Read in the connection's running transaction, a few queries a table whatever

@@ -145,8 +145,9 @@ private:
             line(QStringLiteral("found = found + n;"));
         });
         line(QStringLiteral("IF (found <> %1) THEN %2").arg(rows.rows.size()).arg(raise(changedSince(table.table, m_facts))));
-        line(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS DISTINCT FROM 'F' INTO :n;").arg(name, activeColumn));
-        line(QStringLiteral("IF (n <> %1) THEN %2").arg(table.notInactive).arg(raise(otherRowsActive(table.table, m_facts))));
+        line(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE <> %2 AND %3 IS DISTINCT FROM 'F' INTO :n;")
+                 .arg(name, dateLiteral(), activeColumn));
+        line(QStringLiteral("IF (n <> 0) THEN %1").arg(raise(otherRowsActive(table.table, m_facts))));
     }
 
     void putBack(const FeeTableBefore& table)
@@ -236,6 +237,20 @@ QString header(const std::vector<FeeTableBefore>& before, const InstallFacts& fa
 } // namespace
 
 namespace WayBack {
+namespace {
+// The longest statement any engine reads: Firebird 2.5's. From 3 on, 10 MB.
+constexpr qsizetype everyEngineReads = 64 * 1024 - 1;
+
+qsizetype longestStatement(FbConnection& connection)
+{
+    FbQuery query(connection);
+    query.SQL = QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') AS V FROM RDB$DATABASE");
+    query.Open();
+    const int major = query.textField(QStringLiteral("V")).value_or(QString()).section(u'.', 0, 0).toInt();
+    return major >= 3 ? 10 * 1024 * 1024 : everyEngineReads;
+}
+} // namespace
+
 QString exceptionName()
 {
     return Edition::program.toUpper() + QStringLiteral("_WAY_BACK");
@@ -247,25 +262,17 @@ QString fileName(const QDateTime& when)
            + when.toString(QStringLiteral("yyyy-MM-dd-hhmmss")) + u'.' + QFileInfo(Edition::scriptCopy).suffix();
 }
 
-qsizetype longestStatement(FbConnection& connection)
-{
-    FbQuery query(connection);
-    query.SQL = QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') AS V FROM RDB$DATABASE");
-    query.Open();
-    const int major = query.textField(QStringLiteral("V")).value_or(QString()).section(u'.', 0, 0).toInt();
-    return major >= 3 ? 10 * 1024 * 1024 : 64 * 1024 - 1;
-}
-
 QString script(const std::vector<FeeTableBefore>& before, const std::vector<FeeTableAfter>& after,
-               const InstallFacts& facts, qsizetype longestStatement)
+               const InstallFacts& facts, FbConnection& connection)
 {
     const QString block = Composer(before, after, facts).block();
     const qsizetype length = encodeForSystem(block).size();
-    if (length > longestStatement)
+    const qsizetype longest = length <= everyEngineReads ? everyEngineReads : longestStatement(connection);
+    if (length > longest)
         throw Failure(QStringLiteral("The way back would be one statement of %1 bytes, and the database's engine "
                                      "reads none longer than %2.")
                           .arg(length)
-                          .arg(longestStatement));
+                          .arg(longest));
     const QString name = exceptionName();
     return QStringList{header(before, facts),
                        QStringLiteral("CREATE OR ALTER EXCEPTION %1 'The way back changed nothing.';").arg(name),

@@ -25,11 +25,10 @@ struct InstallFacts {
 namespace WayBack {
 // The file's name in the SQL folder: the script copy's, "before", the install's date and time.
 QString fileName(const QDateTime& when);
-// The longest statement the connection's engine reads, in bytes.
-qsizetype longestStatement(FbConnection& connection);
-// The file's text. Throws where the one statement would be longer than `longestStatement`.
+// The file's text. Throws where the one statement would be longer than the
+// connection's engine reads (asked only where it is longer than any engine reads).
 QString script(const std::vector<FeeTableBefore>& before, const std::vector<FeeTableAfter>& after,
-               const InstallFacts& facts, qsizetype longestStatement);
+               const InstallFacts& facts, FbConnection& connection);
 // The exception the statement raises, which the file creates and drops again.
 QString exceptionName();
 } // namespace WayBack
