@@ -247,19 +247,21 @@ QString InstallTexts::unknownWhetherInstalled(const QString& reason, bool column
 }
 
 namespace {
-QString practiceRows(int rows)
+// The rows an install replaces (or would) that are not the schedule's; `were` in the past.
+QString practiceRows(int rows, bool past)
 {
+    const QString verb = past ? (rows == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+                              : (rows == 1 ? QStringLiteral("is") : QStringLiteral("are"));
     return QStringLiteral("%1 %2 of the fee tables that %3 not the published schedule's (rows dated %4 with other "
                           "codes or values, or with the practice's own columns filled)")
         .arg(rows)
-        .arg(rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"), rows == 1 ? QStringLiteral("was") : QStringLiteral("were"),
-             Edition::scheduleDay);
+        .arg(rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"), verb, Edition::scheduleDay);
 }
 } // namespace
 
 QString InstallTexts::practiceRowsKept(int rows, const QString& wayBackPath)
 {
-    return QStringLiteral("The install replaced ") + practiceRows(rows)
+    return QStringLiteral("The install replaced ") + practiceRows(rows, true)
            + QStringLiteral(".\rWhat the fee tables held before the install is kept in %1. Applied as the script copy "
                             "is, it puts them back, as long as they have not been changed since.")
                  .arg(wayBackPath);
@@ -271,7 +273,7 @@ QString InstallTexts::wayBackNotWritten(int rows, const QString& reason, bool co
         return QStringLiteral("The fee schedule was not installed: what it would replace in the fee tables could not "
                               "be read, to be kept first:\r")
                + reason + tablesUnchanged() + columnKept(columnAdded);
-    return QStringLiteral("The fee schedule was not installed: it would replace ") + practiceRows(rows)
+    return QStringLiteral("The fee schedule was not installed: it would replace ") + practiceRows(rows, false)
            + QStringLiteral(", and what they hold could not be kept first:\r") + reason + tablesUnchanged()
            + columnKept(columnAdded)
            + QStringLiteral("\rOnce it can be kept there (the folder writable, space on its disk), run the program "
