@@ -140,6 +140,10 @@ TEST_P(WayBack, RefusesAndChangesNothingWhereTheTablesChangedSinceTheInstall)
         {"an older row made active again",
          QStringLiteral("UPDATE TIERS SET IS_ACTIVE = 'T' WHERE SCHEDULE_DATE = '2025-07-01' AND TIER = 'C1';"),
          QStringLiteral("Nothing was changed: other TIERS rows are active")},
+        {"a row of last year's added since, inactive",
+         QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, IS_ACTIVE) VALUES ('2025-07-01', 'C9', "
+                        "'Added since', 'F');"),
+         QStringLiteral("Nothing was changed: the TIERS rows dated 2025-07-01 that the install")},
         {"an invoice of the schedule",
          QStringLiteral("INSERT INTO INVOICE_LINES VALUES (1, '%1', '%2');").arg(scheduleDate, item),
          QStringLiteral("Nothing was changed: invoices or other records refer to fee rows dated")},

@@ -58,6 +58,14 @@ QString otherRowsActive(const QString& table, const InstallFacts& facts)
         .arg(table, installNamed(facts));
 }
 
+// date: the date's literal, its text between the apostrophes.
+QString notLeftInactive(const QString& table, const QString& date, const InstallFacts& facts)
+{
+    return QStringLiteral("Nothing was changed: the %1 rows dated %2 that %3 made inactive are not as it left them: "
+                          "rows were added, deleted or made active since; the way back would undo that too.")
+        .arg(table, date.section(u'\'', 1, 1), installNamed(facts));
+}
+
 QString referredTo(const InstallFacts& facts)
 {
     return QStringLiteral("Nothing was changed: invoices or other records refer to fee rows dated %1 that the way "
@@ -175,22 +183,24 @@ private:
             const QString where = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE SCHEDULE_DATE = %4 AND %2 = 'F'")
                                       .arg(SqlLiterals::name(table.table), activeColumn, active, date);
             const QStringList& codes = group.value();
+            const QString refused = raise(notLeftInactive(table.table, date, m_facts));
             if (codes.size() == table.rowsOfDate.value(date)) {
-                update(where, codes.size(), table.table);
+                update(where, codes.size(), refused);
                 continue;
             }
             for (qsizetype from = 0; from < codes.size(); from += codesPerList) {
                 const QStringList part = codes.mid(from, codesPerList);
                 update(where + QStringLiteral(" AND %1 IN (%2)").arg(SqlLiterals::name(table.codeColumn), part.join(QStringLiteral(", "))),
-                       part.size(), table.table);
+                       part.size(), refused);
             }
         }
     }
 
-    void update(const QString& statement, qsizetype rows, const QString& table)
+    // An update of `rows` rows, refused where it finds another number.
+    void update(const QString& statement, qsizetype rows, const QString& refused)
     {
         line(statement + u';');
-        line(QStringLiteral("IF (ROW_COUNT <> %1) THEN %2").arg(rows).arg(raise(otherRowsActive(table, m_facts))));
+        line(QStringLiteral("IF (ROW_COUNT <> %1) THEN %2").arg(rows).arg(refused));
     }
 
     const std::vector<FeeTableBefore>& m_before;
