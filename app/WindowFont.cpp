@@ -24,6 +24,11 @@ QFont windowFont()
 {
     QFont font(face);
     font.setPixelSize(11);
+    // Smoothed text is drawn from the face's outlines. Plain text can come from
+    // bitmaps a face carries for small sizes, and Wine's Tahoma has such
+    // bitmaps, from 8 to 16 pixels, that draw no l and no i at 10 and are cut
+    // at 150 per cent.
+    font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 
