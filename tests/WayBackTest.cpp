@@ -22,7 +22,7 @@ QString practiceOwnRows()
     return upgraded
            + QStringLiteral("\nALTER TABLE ITEMS ADD NOTES BLOB SUB_TYPE 1;\n"
                             "ALTER TABLE TIERS ADD PICTURE BLOB SUB_TYPE 0;\n"
-                            "ALTER TABLE ITEMS ADD DOUBLED COMPUTED BY (ITEM_AMOUNT * 2);\n"
+                            "ALTER TABLE ITEMS ADD SHOWN_AS COMPUTED BY (ITEM || ' ' || DESCRIPTION);\n"
                             "COMMIT;\n"
                             "INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, TIER_AMOUNT, TIER_TAX, IS_ACTIVE, "
                             "PICTURE) VALUES ('%1', 'OWN', 'Practice''s own tier', 100, NULL, 'T', x'C0FFEE');\n"
@@ -82,7 +82,8 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
         ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
         EXPECT_EQ(outcome.practiceRowsReplaced, c.practiceRows);
         EXPECT_EQ(QFileInfo(outcome.wayBackPath).dir(), QDir(practice.sqlDir));
-        EXPECT_TRUE(QFileInfo(outcome.wayBackPath).fileName().startsWith(QStringLiteral("HSPFEE26-before-")));
+        EXPECT_TRUE(QFileInfo(outcome.wayBackPath).fileName().startsWith(QFileInfo(Edition::scriptCopy).completeBaseName()
+                                                                          + QStringLiteral("-before-")));
         const QString script = read(outcome.wayBackPath);
         if (!practice.db.password().isEmpty()) {
             EXPECT_FALSE(script.contains(practice.db.password()));
