@@ -2,6 +2,7 @@
 
 #include "Edition.h"
 #include "FeeScheduleScript.h"
+#include "ScheduleReadBack.h"
 #include "SqlLiterals.h"
 
 #include <QSet>
@@ -18,21 +19,15 @@ WholeRows rowsOf(FbConnection& connection, const QString& select)
     return {query.fieldNames(), query.fieldTypes(), query.rows()};
 }
 
-// The columns each fee table stores, in its order: a computed column is given
-// by the others, and no statement may write it.
+// The columns each fee table stores, as statements name them: a computed
+// column is given by the others, and no statement may write it.
 QHash<QString, QStringList> storedColumns(FbConnection& connection)
 {
-    FbQuery query(connection);
-    query.SQL = QStringLiteral("SELECT r.RDB$RELATION_NAME, r.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS r "
-                               "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-                               "WHERE r.RDB$RELATION_NAME IN ('%1') AND f.RDB$COMPUTED_BLR IS NULL "
-                               "ORDER BY r.RDB$RELATION_NAME, r.RDB$FIELD_POSITION")
-                    .arg(FeeSchedule::scheduleTableNames().join(QStringLiteral("', '")));
-    query.KeepRows = true;
-    query.Open();
-    QHash<QString, QStringList> columns;
-    for (const std::vector<QVariant>& row : query.rows())
-        columns[row[0].toString()] << SqlLiterals::name(row[1].toString());
+    QHash<QString, QStringList> columns = feeTableColumns(connection, true);
+    for (QStringList& names : columns) {
+        for (QString& name : names)
+            name = SqlLiterals::name(name);
+    }
     return columns;
 }
 

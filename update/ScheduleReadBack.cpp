@@ -77,21 +77,6 @@ QHash<QString, QString> expectedRow(const FeeSchedule::ScheduleTable& table, con
     return row;
 }
 
-// The columns of the three tables the database has, by table.
-QHash<QString, QStringList> columnsInDatabase(FbConnection& connection)
-{
-    FbQuery query(connection);
-    query.SQL = QStringLiteral("SELECT RDB$RELATION_NAME, RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
-                               "WHERE RDB$RELATION_NAME IN ('%1')")
-                    .arg(FeeSchedule::scheduleTableNames().join(QStringLiteral("', '")));
-    query.KeepRows = true;
-    query.Open();
-    QHash<QString, QStringList> columns;
-    for (const std::vector<QVariant>& row : query.rows())
-        columns[row[0].toString()] << row[1].toString();
-    return columns;
-}
-
 // The table's active rows and the schedule date's rows, each value as text,
 // in the order of `columns`.
 std::vector<QStringList> rowsOf(FbConnection& connection, const QString& table, const QStringList& columns)
@@ -178,11 +163,28 @@ std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection)
     std::vector<ScheduleDifference> differences;
     // One transaction: the tables as they were at one moment.
     connection.transaction().autoCommitted([&] {
-        const QHash<QString, QStringList> columns = columnsInDatabase(connection);
+        const QHash<QString, QStringList> columns = feeTableColumns(connection);
         for (const FeeSchedule::ScheduleTable& table : FeeSchedule::scheduleTables())
             compareTable(connection, table, columns.value(table.name), differences);
     });
     return differences;
+}
+
+QHash<QString, QStringList> feeTableColumns(FbConnection& connection, bool storedOnly)
+{
+    FbQuery query(connection);
+    query.SQL = QStringLiteral("SELECT r.RDB$RELATION_NAME, r.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS r "
+                               "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                               "WHERE r.RDB$RELATION_NAME IN ('%1')%2 "
+                               "ORDER BY r.RDB$RELATION_NAME, r.RDB$FIELD_POSITION")
+                    .arg(FeeSchedule::scheduleTableNames().join(QStringLiteral("', '")),
+                         storedOnly ? QStringLiteral(" AND f.RDB$COMPUTED_BLR IS NULL") : QString());
+    query.KeepRows = true;
+    query.Open();
+    QHash<QString, QStringList> columns;
+    for (const std::vector<QVariant>& row : query.rows())
+        columns[row[0].toString()] << row[1].toString();
+    return columns;
 }
 
 bool scheduleInPlace(const std::vector<ScheduleDifference>& differences)
