@@ -149,6 +149,12 @@ PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassw
 #endif
 }
 
+PracticeDb::~PracticeDb()
+{
+    if (m_engine == Engine::Server)
+        runIsql({}, QStringLiteral("DROP DATABASE;\n")); // a database still in use is removed with its folder
+}
+
 void PracticeDb::openWithoutServer()
 {
     m_engine = Engine::Embedded;

@@ -45,6 +45,10 @@ public:
                         Dialect dialect = Dialect::Three);
     // Behind a test's own server instead of the shared one.
     PracticeDb(const TestServer& server, const QString& extraSql);
+    // A server's database is dropped through the server, which then lets go of
+    // what it keeps for the file (Firebird 2.5 names its lock table after the
+    // file's inode, which the next test's new file may get).
+    ~PracticeDb();
 
     static bool available(Engine engine);
     static QString skipReason(Engine engine);
