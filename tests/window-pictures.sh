@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The 64-bit program's window under Wine as docs/ shows it: in a program folder
+# in server mode (so the password box and its label show), at 100 and 150 per
+# cent (96 and 144 DPI), each taken with ImageMagick's import.
+#   window-pictures.sh take  <program.exe> <docs folder>   writes the pictures there
+#   window-pictures.sh check <program.exe> <docs folder>   fails where one differs
+# A letter Wine's fonts lose, or a part of one cut, changes the picture. Runs
+# inside the Wine prefix and display of its caller; 96 DPI is set again at the end.
+set -euo pipefail
+mode=$1
+program=$2
+docs=$3
+here=$(cd "$(dirname "$0")" && pwd)
+wine=/usr/lib/wine/wine64
+. "$(dirname "$program")/generated/edition.env"
+work=$(mktemp -d /tmp/tallowmark-pictures.XXXXXX)
+running=
+cleanup() {
+    [ -z "$running" ] || kill "$running" 2>/dev/null || true
+    desktop LogPixels REG_DWORD 96
+    rm -rf "$work"
+}
+trap cleanup EXIT
+desktop() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1
+}
+folder=$work/Tarlow
+mkdir -p "$folder/Reports/SQL" "$folder/Tables"
+cp "$program" "$folder/"
+printf '[Connection]\r\nServerName=localhost\r\nDatabase=C:\\Tarlow\\Tarlow.fdb\r\n' >"$folder/Firebird.ini"
+
+# take <dpi> <picture> [<picture to match>]: with a picture to match, takes it
+# again for a second and a half until it matches, as the caret in the password
+# box blinks (the pictures show it in either state); the last one stays.
+take() {
+    desktop LogPixels REG_DWORD "$1"
+    (cd "$folder" && exec "$wine" "$(basename "$program")") &
+    running=$!
+    local wid tries=1
+    wid=$("$here/../scripts/find-window" "^$EDITION_windowTitle\$" 60)
+    sleep 2 # drawn whole
+    [ -z "${3:-}" ] || tries=7
+    while import -window "$wid" "$2" && ((--tries > 0)) && ! compare -metric AE "$3" "$2" null: >/dev/null 2>&1; do
+        sleep 0.25
+    done
+    kill "$running"
+    wait "$running" 2>/dev/null || true
+    running=
+}
+
+status=0
+for scale in "96 main-window-windows.png" "144 main-window-windows-150.png"; do
+    read -r dpi name <<<"$scale"
+    if [ "$mode" = take ]; then
+        take "$dpi" "$docs/$name"
+        echo "wrote $docs/$name"
+        continue
+    fi
+    take "$dpi" "$work/$name" "$docs/$name"
+    differing=$(compare -metric AE "$docs/$name" "$work/$name" null: 2>&1) || true
+    if [ "$differing" != 0 ]; then
+        kept=${TMPDIR:-/tmp}/tallowmark-$name
+        cp "$work/$name" "$kept"
+        echo "window-pictures: at $dpi DPI the window differs from docs/$name in $differing pixels (taken: $kept)" >&2
+        status=1
+    fi
+done
+exit "$status"
