@@ -17,9 +17,18 @@ export FIREBIRD_LOCK=$folder/lock
 # Started from elsewhere: the program folder, not the current one, counts.
 # When the buttons cannot be pressed, the program is ended, and the test fails
 # with its exit code rather than at ctest's timeout.
+# A virtual display the program cannot reach (seen once, with tests running
+# beside; the display server's own log is printed then) is the test
+# equipment's failure, not the program's: the run is made once more.
 cd "$work"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c \
-    "\"$folder/$EDITION_program\" & pid=\$!; \"$root/scripts/press-buttons\" \"$EDITION_windowTitle\" || kill \$pid; wait \$pid; echo \"exit code \$?\" >\"$work/exit\""
+for try in 1 2; do
+    xvfb-run -a -e "$work/xvfb.log" -s "-screen 0 1024x768x24" bash -c \
+        "\"$folder/$EDITION_program\" 2>\"$work/program.err\" & pid=\$!; \"$root/scripts/press-buttons\" \"$EDITION_windowTitle\" || kill \$pid; wait \$pid; echo \"exit code \$?\" >\"$work/exit\""
+    cat "$work/program.err" >&2
+    [ "$try" = 1 ] && grep -q "could not connect to display" "$work/program.err" || break
+    cat "$work/xvfb.log" >&2
+    echo "blackbox-test: the virtual display could not be reached; once more" >&2
+done
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 [ "$(cat "$work/exit")" = "exit code 0" ] || fail "the program ended with $(cat "$work/exit")"
