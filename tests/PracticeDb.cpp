@@ -16,8 +16,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QThread>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -28,6 +31,22 @@ namespace {
 QString env(const char* name)
 {
     return qEnvironmentVariable(name);
+}
+
+// A test server now and then does not take a connection at all (seen with
+// Firebird 2.5's under four test processes, cause unknown). isql connects before
+// it runs anything, so where no connection was made the run is tried again.
+HostRun connecting(const std::function<HostRun()>& run)
+{
+    HostRun result = run();
+    for (int attempt = 1; attempt < 3 && result.exitCode != 0 &&
+                          (result.output + result.errors).contains(QStringLiteral("Failed to establish a connection"));
+         ++attempt) {
+        std::cerr << "PracticeDb: isql made no connection; once more\n";
+        QThread::sleep(1);
+        result = run();
+    }
+    return result;
 }
 
 // Wine starts Linux programs by their path; PATH there names Windows folders.
@@ -137,7 +156,7 @@ PracticeDb::PracticeDb(Engine engine, QString serverAddress, QString serverPassw
         args << QStringLiteral("--empty");
     if (dialect == Dialect::One)
         args << QStringLiteral("--dialect1");
-    const HostRun create = runHostProgram(hostProgram(QStringLiteral("env")), args);
+    const HostRun create = connecting([&] { return runHostProgram(hostProgram(QStringLiteral("env")), args); });
     if (create.exitCode != 0)
         throw FixtureFailure("create-database failed: " + (create.errors + create.output).toStdString());
     if (!extraSql.isEmpty())
@@ -198,7 +217,7 @@ HostRun PracticeDb::runIsql(QStringList options, const QString& input) const
     if (!password().isEmpty())
         options << QStringLiteral("-password") << password();
     options << hostAttachString();
-    return runHostProgram(m_isql, options, input.toLocal8Bit());
+    return connecting([&] { return runHostProgram(m_isql, options, input.toLocal8Bit()); });
 }
 
 QString PracticeDb::isql(const QString& input, const QStringList& extraArgs) const
