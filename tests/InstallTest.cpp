@@ -38,7 +38,6 @@
 
 namespace {
 const QString separator(100, u'-');
-const QString scheduleDate = Edition::scheduleDate;
 
 int scheduleRowCount(std::string_view table)
 {
@@ -118,7 +117,7 @@ TEST_P(Install, AllStatementsSucceedQuietlyAndLeaveAnOldLogAlone)
     EXPECT_EQ(practice.install->Qry, nullptr);
     EXPECT_EQ(TempFolder::read(oldLog), QByteArray("earlier"));
     EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
-    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT DISTINCT NON_FOLLOW_UP_ITEM FROM ITEMS WHERE SCHEDULE_DATE <> '%1'").arg(scheduleDate)),
+    EXPECT_EQ(practice.db.rows(QStringLiteral("SELECT DISTINCT NON_FOLLOW_UP_ITEM FROM ITEMS WHERE SCHEDULE_DATE <> '%1'").arg(Edition::scheduleDate)),
               QStringList({"F"}));
 }
 
@@ -280,7 +279,7 @@ TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChanges
         expectHeldBy(held[i]->outcome, heldByThisProgram(cases[i].heldBy, cases[i].changed, practice.db));
         // Nothing of the schedule went in, and last year's rows are still active.
         for (const QString& table : FeeSchedule::scheduleTableNames()) {
-            EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE = '%2'").arg(table, scheduleDate)), 0);
+            EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE = '%2'").arg(table, Edition::scheduleDate)), 0);
             EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IS_ACTIVE = 'F'").arg(table)), 0);
         }
     }
@@ -389,7 +388,7 @@ TEST_P(Install, TheScriptCopyAppliedByHandAgainAndAgainLeavesTheScheduleActive)
                 invoice(practice.db, rowsOf("ITEMS").front()["ITEM"]);
         }
         // Last year's rows are still there, inactive.
-        EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE <> '%1'").arg(scheduleDate)), 3);
+        EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE <> '%1'").arg(Edition::scheduleDate)), 3);
     }
 }
 
@@ -463,7 +462,7 @@ TEST_P(Install, WhileItRunsOthersSeeTheEarlierScheduleWholeAndCannotChangeIt)
     for (const QString& table : FeeSchedule::scheduleTableNames()) {
         counts << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE IS_ACTIVE = 'T') || '/' || (SELECT COUNT(*) FROM %1 "
                                  "WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE = '%2')")
-                      .arg(table, scheduleDate);
+                      .arg(table, Edition::scheduleDate);
     }
     FbQuery read(reader.connection);
     read.SQL = QStringLiteral("SELECT %1 AS SEEN FROM RDB$DATABASE").arg(counts.join(QStringLiteral(" || ' ' || ")));
@@ -714,7 +713,7 @@ TEST_P(Install, AFullDiskStopsTheRunAndLeavesTheFeeTablesAsTheyWere)
     // The active rows and the new schedule's rows: 20,000 rows are too many to dump.
     const QString activeRows = QStringLiteral("SELECT IS_ACTIVE || SCHEDULE_DATE || ' ' || COUNT(*) FROM ITEMS WHERE "
                                               "IS_ACTIVE = 'T' OR SCHEDULE_DATE = '%1' GROUP BY IS_ACTIVE, SCHEDULE_DATE")
-                                   .arg(scheduleDate);
+                                   .arg(Edition::scheduleDate);
     // A server of the test's own: a full disk may take the server down with it (Firebird 5's does).
     std::optional<TestServer> server;
     if (GetParam() == Engine::Server)
@@ -1025,7 +1024,7 @@ TEST(InstallOnServer, OfTwoInstallsStartedTogetherOneInstallsTheScheduleAndTheOt
         expectRefusalNamesThisProgram(lateOutcome.reason, older.db);
         EXPECT_EQ(older.activeItems(), scheduleRowCount("ITEMS"));
         for (const FeeSchedule::ScheduleRows& rows : FeeSchedule::scheduleRows) {
-            for (const QString& which : {QStringLiteral("IS_ACTIVE = 'T'"), "SCHEDULE_DATE = '" + scheduleDate + "'"}) {
+            for (const QString& which : {QStringLiteral("IS_ACTIVE = 'T'"), "SCHEDULE_DATE = '" + Edition::scheduleDate + "'"}) {
                 EXPECT_EQ(older.db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(latin1(rows.table), which)),
                           int(rows.rowCount()));
             }

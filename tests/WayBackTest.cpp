@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-const QString scheduleDate = Edition::scheduleDate;
 
 // A practice that entered rows of its own with the schedule date before the
 // install, in columns of every kind: its own tier, and a schedule item with
@@ -32,7 +31,7 @@ QString practiceOwnRows()
                             "INSERT INTO ITEMS (SCHEDULE_DATE, ITEM, DESCRIPTION, ITEM_AMOUNT, IS_ACTIVE) "
                             "VALUES ('2024-07-01', '600', 'First Assessment', 150.25, 'F');\n"
                             "COMMIT;\n")
-                 .arg(scheduleDate, item);
+                 .arg(Edition::scheduleDate, item);
 }
 const int practiceRowsOfTheDate = 2;
 
@@ -136,7 +135,7 @@ TEST_P(WayBack, RefusesAndChangesNothingWhereTheTablesChangedSinceTheInstall)
     } cases[] = {
         {"a fee changed by hand",
          QStringLiteral("UPDATE ITEMS SET ITEM_AMOUNT = ITEM_AMOUNT + 1 WHERE SCHEDULE_DATE = '%1' AND ITEM = '%2';")
-             .arg(scheduleDate, item),
+             .arg(Edition::scheduleDate, item),
          QStringLiteral("Nothing was changed: the ITEMS rows dated")},
         {"an older row made active again",
          QStringLiteral("UPDATE TIERS SET IS_ACTIVE = 'T' WHERE SCHEDULE_DATE = '2025-07-01' AND TIER = 'C1';"),
@@ -146,7 +145,7 @@ TEST_P(WayBack, RefusesAndChangesNothingWhereTheTablesChangedSinceTheInstall)
                         "'Added since', 'F');"),
          QStringLiteral("Nothing was changed: the TIERS rows dated 2025-07-01 that the install")},
         {"an invoice of the schedule",
-         QStringLiteral("INSERT INTO INVOICE_LINES VALUES (1, '%1', '%2');").arg(scheduleDate, item),
+         QStringLiteral("INSERT INTO INVOICE_LINES VALUES (1, '%1', '%2');").arg(Edition::scheduleDate, item),
          QStringLiteral("Nothing was changed: invoices or other records refer to fee rows dated")},
     };
     for (const auto& c : cases) {

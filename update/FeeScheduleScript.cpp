@@ -37,12 +37,12 @@ private:
 QStringList sectionHead(const QString& table)
 {
     return {QStringLiteral("DELETE FROM %1 WHERE SCHEDULE_DATE = '%2';").arg(table, Edition::scheduleDate),
-            QStringLiteral("UPDATE %1 SET IS_ACTIVE = 'F' WHERE SCHEDULE_DATE <> '%2';").arg(table, Edition::scheduleDate)};
+            QStringLiteral("UPDATE %1 SET %2 = 'F' WHERE SCHEDULE_DATE <> '%3';").arg(table, activeColumn, Edition::scheduleDate)};
 }
 
 QStringList withSharedColumns(const QStringList& own)
 {
-    return QStringList{QStringLiteral("SCHEDULE_DATE")} << own << QStringLiteral("IS_ACTIVE") << QStringLiteral("TAG");
+    return QStringList{QStringLiteral("SCHEDULE_DATE")} << own << activeColumn << QStringLiteral("TAG");
 }
 
 ScheduleTable table(const ScheduleRows& data)

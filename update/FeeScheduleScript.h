@@ -6,6 +6,9 @@
 #include <vector>
 
 namespace FeeSchedule {
+// The flag of every fee table's rows: 'T' on the rows in force, 'F' on the others.
+inline const QString activeColumn = QStringLiteral("IS_ACTIVE");
+
 // The update script's lines: for ITEMS, TIERS and HSP_FEES in turn, delete the
 // rows of this schedule date, mark every other date's row inactive, insert the schedule.
 QStringList scriptLines();

@@ -8,8 +8,6 @@
 #include <QSet>
 
 namespace {
-const QString activeColumn = QStringLiteral("IS_ACTIVE");
-
 WholeRows rowsOf(FbConnection& connection, const QString& select)
 {
     FbQuery query(connection);
@@ -60,7 +58,7 @@ std::vector<FeeTableBefore> readFeeTablesBefore(FbConnection& connection)
                                                                "WHERE SCHEDULE_DATE <> '%4' GROUP BY SCHEDULE_DATE) d "
                                                                "ON d.SCHEDULE_DATE = t.SCHEDULE_DATE "
                                                                "WHERE t.%2 IS DISTINCT FROM 'F' ORDER BY 1, 2")
-                                                    .arg(table.codeColumn, activeColumn, schedule.name,
+                                                    .arg(table.codeColumn, FeeSchedule::activeColumn, schedule.name,
                                                          Edition::scheduleDate));
         for (const std::vector<QVariant>& row : table.activeOthers.rows)
             table.rowsOfDate.insert(SqlLiterals::literal(row[0], table.activeOthers.types[0]), row[3].toInt());

@@ -12,7 +12,6 @@
 
 namespace {
 const QString missing = QStringLiteral("missing");
-const QString activeColumn = QStringLiteral("IS_ACTIVE");
 
 // The columns of the schedule a table is compared in: all it is written with
 // but TAG, which is the practice's own. SCHEDULE_DATE comes first, the code second.
@@ -83,7 +82,7 @@ std::vector<QStringList> rowsOf(FbConnection& connection, const QString& table, 
 {
     FbQuery query(connection);
     query.SQL = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'T' OR SCHEDULE_DATE = '%4'")
-                    .arg(columns.join(QStringLiteral(", ")), table, activeColumn, Edition::scheduleDate);
+                    .arg(columns.join(QStringLiteral(", ")), table, FeeSchedule::activeColumn, Edition::scheduleDate);
     query.KeepRows = true;
     query.Open();
     std::vector<QStringList> rows;
@@ -190,6 +189,6 @@ QHash<QString, QStringList> feeTableColumns(FbConnection& connection, bool store
 bool scheduleInPlace(const std::vector<ScheduleDifference>& differences)
 {
     return std::none_of(differences.begin(), differences.end(), [](const ScheduleDifference& difference) {
-        return difference.found == missing || difference.column == activeColumn;
+        return difference.found == missing || difference.column == FeeSchedule::activeColumn;
     });
 }

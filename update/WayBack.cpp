@@ -1,6 +1,7 @@
 #include "WayBack.h"
 
 #include "Edition.h"
+#include "FeeScheduleScript.h"
 #include "InstallTexts.h"
 #include "SqlLiterals.h"
 #include "db/PracticeDatabase.h"
@@ -16,7 +17,6 @@ using SqlLiterals::literal;
 using SqlLiterals::quoted;
 
 namespace {
-const QString activeColumn = QStringLiteral("IS_ACTIVE");
 const QString indent(2, u' ');
 
 // A derived table of no more rows than this: an engine joins at most 255 tables in one query.
@@ -154,7 +154,7 @@ private:
         });
         line(QStringLiteral("IF (found <> %1) THEN %2").arg(rows.rows.size()).arg(raise(changedSince(table.table, m_facts))));
         line(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE <> %2 AND %3 IS DISTINCT FROM 'F' INTO :n;")
-                 .arg(name, dateLiteral(), activeColumn));
+                 .arg(name, dateLiteral(), FeeSchedule::activeColumn));
         line(QStringLiteral("IF (n <> 0) THEN %1").arg(raise(otherRowsActive(table.table, m_facts))));
     }
 
@@ -181,7 +181,7 @@ private:
         for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
             const auto& [date, active] = group.key();
             const QString where = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE SCHEDULE_DATE = %4 AND %2 = 'F'")
-                                      .arg(SqlLiterals::name(table.table), activeColumn, active, date);
+                                      .arg(SqlLiterals::name(table.table), FeeSchedule::activeColumn, active, date);
             const QStringList& codes = group.value();
             const QString refused = raise(notLeftInactive(table.table, date, m_facts));
             if (codes.size() == table.rowsOfDate.value(date)) {
