@@ -1,7 +1,6 @@
 #include "RecordingMessageBoxes.h"
 #include "TempFolder.h"
 #include "WholeTexts.h"
-#include "app/WindowFont.h"
 #include "app/uTallowmark.h"
 
 #include <QApplication>
@@ -30,7 +29,6 @@ TEST(WindowScale, TheWindowFollowsTheExactScaleWithEveryTextWhole)
     TempFolder folder;
     folder.write(QStringLiteral("Firebird.ini"), "[Connection]\nServerName=db1\n");
     folder.mkdir(QStringLiteral("Reports/SQL"));
-    provideWindowFace(); // as the program does at its start
     RecordingMessageBoxes boxes;
     TMainForm form(MainFormContext{folder.path(), QString()}, boxes);
     form.show();

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "app/WindowFont.h"
 #ifndef _WIN32
 #include "InstallingCopy.h"
 #endif
@@ -42,5 +43,10 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     prepareApplication(); // the program's own Qt settings, its scaling among them
     QApplication application(argc, argv);
+#ifdef _WIN32
+    // Every window of the tests in the program's face: where Wine's font list
+    // lacks it, the first window would otherwise settle on a stand-in for good.
+    provideWindowFace();
+#endif
     return RUN_ALL_TESTS();
 }
