@@ -2,7 +2,6 @@
 #include "OthersWait.h"
 
 #include "firebird/FbConnection.h"
-#include "firebird/FbQuery.h"
 #include "platform/Failure.h"
 
 #include <QDeadlineTimer>
@@ -23,7 +22,8 @@ QString setMark(const QString& value)
 // One round trip: mark this attachment as claiming, count the other marks, and
 // when there are none, go on as the installing copy at once. Marking comes
 // before looking, so of two copies claiming together at least one sees the other.
-// It declares no type that a dialect 1 database refuses (BIGINT).
+// It declares no type that a dialect 1 database refuses (BIGINT); its one row
+// comes back with the execution, as a singleton select's does.
 QString claimStatement()
 {
     return QStringLiteral(
@@ -80,12 +80,12 @@ constexpr unsigned long newerClaimPauseMs = 100;
 // one that has yet to see it: so it waits until the newer one has decided.
 bool InstallMark::claim()
 {
-    FbQuery query(m_connection);
-    query.SQL = claimStatement();
     const QDeadlineTimer newerClaimWait(othersWaitSeconds() * 1000);
+    FbTransaction& transaction = m_connection.transaction();
     for (;;) {
+        std::vector<std::optional<qint64>> counts; // installing, older claiming, newer claiming
         try {
-            query.Open();
+            transaction.autoCommitted([&] { counts = m_connection.executeForRow(transaction, claimStatement(), 3); });
         } catch (const Failure& failure) {
             if (!monitoringUnreadable(failure))
                 throw;
@@ -95,9 +95,9 @@ bool InstallMark::claim()
             return true;
         }
         m_marked = true;
-        const bool newerUndecided = query.integerField(QStringLiteral("NEWER_CLAIMING")) > 0;
-        if (query.integerField(QStringLiteral("INSTALLING")) > 0
-            || query.integerField(QStringLiteral("OLDER_CLAIMING")) > 0 || (newerUndecided && newerClaimWait.hasExpired())) {
+        const auto some = [](const std::optional<qint64>& count) { return count.value_or(0) > 0; };
+        const bool newerUndecided = some(counts[2]);
+        if (some(counts[0]) || some(counts[1]) || (newerUndecided && newerClaimWait.hasExpired())) {
             m_otherCopy = holderOfTheClaim(m_connection);
             clear();
             return false;
@@ -106,7 +106,7 @@ bool InstallMark::claim()
             return true;
         QThread::msleep(newerClaimPauseMs);
         // The server's monitoring snapshot lasts as long as the transaction that took it.
-        m_connection.transaction().renew();
+        transaction.renew();
     }
 }
 

@@ -6,7 +6,7 @@
 bool PracticeDatabase::ensureNonFollowUpColumn(FbConnection& connection, FbQuery& query)
 {
     query.SQL = probeStatement;
-    query.Open();
+    query.Prepare();
     if (query.FindField(nonFollowUpColumn))
         return false;
     connection.ExecSQL(upgradeStatement);

@@ -30,6 +30,7 @@ FbClientApi resolveAll(const SharedLibrary& library)
     resolve(library, api.rollbackTransaction, "isc_rollback_transaction");
     resolve(library, api.transactionInfo, "isc_transaction_info");
     resolve(library, api.executeImmediate, "isc_dsql_execute_immediate");
+    resolve(library, api.executeImmediateWithRow, "isc_dsql_exec_immed2");
     resolve(library, api.allocateStatement, "isc_dsql_allocate_statement");
     resolve(library, api.prepare, "isc_dsql_prepare");
     resolve(library, api.describe, "isc_dsql_describe");

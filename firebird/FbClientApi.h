@@ -17,6 +17,7 @@ struct FbClientApi {
     decltype(&isc_rollback_transaction) rollbackTransaction;
     decltype(&isc_transaction_info) transactionInfo;
     decltype(&isc_dsql_execute_immediate) executeImmediate;
+    decltype(&isc_dsql_exec_immed2) executeImmediateWithRow;
     decltype(&isc_dsql_allocate_statement) allocateStatement;
     decltype(&isc_dsql_prepare) prepare;
     decltype(&isc_dsql_describe) describe;

@@ -97,6 +97,7 @@ void FbConnection::connect()
     m_api->attachDatabase(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.constData());
     checkStatus(*m_api, status);
     m_db = db;
+    ++m_attachments;
 }
 
 void FbConnection::disconnect()
@@ -113,6 +114,32 @@ void FbConnection::executeImmediate(FbTransaction& transaction, const QString& s
     ISC_STATUS_ARRAY status;
     api().executeImmediate(status, &m_db, transaction.handle(), 0, text.constData(), fbSqlDialect, nullptr);
     checkStatus(api(), status);
+}
+
+std::vector<std::optional<qint64>> FbConnection::executeForRow(FbTransaction& transaction, const QString& sql,
+                                                               short columns)
+{
+    std::vector<char> descriptor(XSQLDA_LENGTH(columns), 0);
+    auto* row = reinterpret_cast<XSQLDA*>(descriptor.data());
+    row->version = SQLDA_VERSION1;
+    row->sqln = row->sqld = columns;
+    std::vector<ISC_INT64> values(size_t(columns), 0);
+    std::vector<short> nulls(size_t(columns), 0);
+    for (short i = 0; i < columns; ++i) {
+        XSQLVAR& var = row->sqlvar[i];
+        var.sqltype = SQL_INT64 + 1; // the engine converts each value to it, and says which are null
+        var.sqllen = sizeof(ISC_INT64);
+        var.sqldata = reinterpret_cast<char*>(&values[size_t(i)]);
+        var.sqlind = &nulls[size_t(i)];
+    }
+    const QByteArray text = sql.toLocal8Bit();
+    ISC_STATUS_ARRAY status;
+    api().executeImmediateWithRow(status, &m_db, transaction.handle(), 0, text.constData(), fbSqlDialect, nullptr, row);
+    checkStatus(api(), status);
+    std::vector<std::optional<qint64>> result;
+    for (short i = 0; i < columns; ++i)
+        result.push_back(nulls[size_t(i)] < 0 ? std::nullopt : std::optional<qint64>(values[size_t(i)]));
+    return result;
 }
 
 void FbConnection::ExecSQL(const QString& sql)

@@ -5,6 +5,8 @@
 #include "ParameterSet.h"
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 // Which client library the Firebird driver loads: a file, or when empty the
 // platform's library names. Read each time a connection opens.
@@ -45,6 +47,9 @@ public:
     // client library and attaches; clearing it detaches.
     bool connected() const { return m_db != 0; }
     void setConnected(bool value);
+    // Which attachment the connection is on, counted from 1: what was prepared
+    // on an earlier one went with it.
+    quint64 attachment() const { return m_attachments; }
     // Lets go of an attachment whose connection is lost, so that the next
     // opening attaches anew: the server ends it, and rolls back what it left
     // uncommitted, on its own. Its running transaction is let go with it.
@@ -57,6 +62,10 @@ public:
     const FbClientApi& api() const;
     isc_db_handle* handle() { return &m_db; }
     void executeImmediate(FbTransaction& transaction, const QString& sql);
+    // A statement that gives one row of whole numbers (a singleton select, an
+    // EXECUTE BLOCK that suspends once), sent and answered in one round trip:
+    // the row's `columns` values, nothing for null.
+    std::vector<std::optional<qint64>> executeForRow(FbTransaction& transaction, const QString& sql, short columns);
 
 private:
     void connect();
@@ -66,8 +75,13 @@ private:
     FbDriverLink& m_driverLink;
     const FbClientApi* m_api = nullptr;
     isc_db_handle m_db = 0;
+    quint64 m_attachments = 0;
     FbTransaction m_transaction;
 };
 
 // The SQL dialect every statement is prepared in.
 constexpr unsigned short fbSqlDialect = 3;
+
+// The longest statement, in bytes, that every engine reads: Firebird 2.5's
+// limit. From 3 on, engines read statements of up to 10 MB.
+constexpr qsizetype fbLongestStatementEveryEngineReads = 64 * 1024 - 1;

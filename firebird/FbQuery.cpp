@@ -10,7 +10,8 @@
 #include <cstring>
 #include <functional>
 
-namespace {
+// Named, not anonymous: FbQuery::Prepared holds its parts.
+namespace query_parts {
 // Room for this many columns at the first description; a wider result is
 // described again into room for all of its columns.
 constexpr short columnsDescribedFirst = 20;
@@ -202,26 +203,35 @@ private:
     std::vector<std::vector<char>> m_data;
 };
 
+// A statement handle, freed when it goes unless the attachment it was made on
+// is gone, which took it along.
 class Statement {
 public:
-    Statement(const FbClientApi& api, isc_db_handle* db) : m_api(api)
+    explicit Statement(FbConnection& connection) : m_connection(connection), m_attachment(connection.attachment())
     {
         ISC_STATUS_ARRAY status;
-        m_api.allocateStatement(status, db, &m_handle);
-        checkStatus(m_api, status);
+        m_connection.api().allocateStatement(status, m_connection.handle(), &m_handle);
+        checkStatus(m_connection.api(), status);
     }
     ~Statement()
     {
+        if (!onItsAttachment())
+            return;
         ISC_STATUS_ARRAY status;
-        m_api.freeStatement(status, &m_handle, DSQL_drop);
+        m_connection.api().freeStatement(status, &m_handle, DSQL_drop);
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     isc_stmt_handle* handle() { return &m_handle; }
+    bool onItsAttachment() const
+    {
+        return m_connection.connected() && m_connection.attachment() == m_attachment;
+    }
 
 private:
-    const FbClientApi& m_api;
+    FbConnection& m_connection;
+    const quint64 m_attachment;
     isc_stmt_handle m_handle = 0;
 };
 
@@ -248,7 +258,21 @@ QByteArray readBlob(const FbClientApi& api, isc_db_handle* db, isc_tr_handle* tr
             return bytes;
     }
 }
-} // namespace
+} // namespace query_parts
+
+using namespace query_parts;
+
+// The statement as prepared, with room for its result's rows.
+struct FbQuery::Prepared {
+    explicit Prepared(FbConnection& connection, const QString& sql) : statement(connection), sql(sql) {}
+
+    Statement statement;
+    OutputArea output{columnsDescribedFirst};
+    const QString sql;
+};
+
+FbQuery::FbQuery(FbConnection& connection) : m_connection(connection) {}
+FbQuery::~FbQuery() = default;
 
 QString FbFieldType::sqlName() const
 {
@@ -286,10 +310,44 @@ QString FbFieldType::sqlName() const
     }
 }
 
-void FbQuery::Open()
+// Prepared once per text and attachment: a query opened again runs at once.
+void FbQuery::prepare(isc_tr_handle* tr)
 {
+    if (m_prepared && m_prepared->sql == SQL && m_prepared->statement.onItsAttachment())
+        return;
+    m_prepared.reset();
     m_fieldNames.clear();
     m_fieldTypes.clear();
+    auto prepared = std::make_unique<Prepared>(m_connection, SQL);
+    const FbClientApi& api = m_connection.api();
+    ISC_STATUS_ARRAY status;
+    OutputArea& output = prepared->output;
+    const QByteArray text = SQL.toLocal8Bit();
+    api.prepare(status, tr, prepared->statement.handle(), 0, text.constData(), fbSqlDialect, output.get());
+    checkStatus(api, status);
+    if (output.get()->sqld > output.get()->sqln) {
+        output.resize(output.get()->sqld);
+        api.describe(status, prepared->statement.handle(), xsqldaVersion, output.get());
+        checkStatus(api, status);
+    }
+    for (short i = 0; i < output.get()->sqld; ++i) {
+        const XSQLVAR& var = output.get()->sqlvar[i];
+        m_fieldNames << QString::fromLocal8Bit(var.aliasname, var.aliasname_length);
+        m_fieldTypes.push_back(output.typeAt(i));
+    }
+    output.bindBuffers();
+    m_prepared = std::move(prepared);
+}
+
+void FbQuery::Prepare()
+{
+    m_prepared.reset(); // the tables may have changed since
+    FbTransaction& transaction = m_connection.transaction();
+    transaction.autoCommitted([&] { prepare(transaction.handle()); });
+}
+
+void FbQuery::Open()
+{
     m_firstRowIntegers.clear();
     m_firstRowTexts.clear();
     m_rows.clear();
@@ -297,29 +355,16 @@ void FbQuery::Open()
     FbTransaction& transaction = m_connection.transaction();
     transaction.autoCommitted([&] {
         isc_tr_handle* tr = transaction.handle();
-        Statement statement(api, m_connection.handle());
-        ISC_STATUS_ARRAY status;
-        OutputArea output(columnsDescribedFirst);
-        const QByteArray text = SQL.toLocal8Bit();
-        api.prepare(status, tr, statement.handle(), 0, text.constData(), fbSqlDialect, output.get());
-        checkStatus(api, status);
-        if (output.get()->sqld > output.get()->sqln) {
-            output.resize(output.get()->sqld);
-            api.describe(status, statement.handle(), xsqldaVersion, output.get());
-            checkStatus(api, status);
-        }
-        for (short i = 0; i < output.get()->sqld; ++i) {
-            const XSQLVAR& var = output.get()->sqlvar[i];
-            m_fieldNames << QString::fromLocal8Bit(var.aliasname, var.aliasname_length);
-            m_fieldTypes.push_back(output.typeAt(i));
-        }
+        prepare(tr);
+        isc_stmt_handle* statement = m_prepared->statement.handle();
+        OutputArea& output = m_prepared->output;
         output.readBlob = [&](ISC_QUAD id) { return readBlob(api, m_connection.handle(), tr, id); };
-        output.bindBuffers();
-        api.execute(status, tr, statement.handle(), xsqldaVersion, nullptr);
+        ISC_STATUS_ARRAY status;
+        api.execute(status, tr, statement, xsqldaVersion, nullptr);
         checkStatus(api, status);
         // Read to the end so the statement is finished before its transaction ends.
         ISC_STATUS fetched = 0;
-        while ((fetched = api.fetch(status, statement.handle(), xsqldaVersion, output.get())) == 0) {
+        while ((fetched = api.fetch(status, statement, xsqldaVersion, output.get())) == 0) {
             if (m_firstRowIntegers.empty()) {
                 for (short i = 0; i < output.get()->sqld; ++i) {
                     m_firstRowIntegers.push_back(output.integerAt(i));
@@ -335,6 +380,9 @@ void FbQuery::Open()
         }
         if (fetched != 100)
             checkStatus(api, status);
+        // Closed at its end, so that it can run again.
+        api.freeStatement(status, statement, DSQL_close);
+        checkStatus(api, status);
     });
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <ibase.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,7 +29,10 @@ struct FbFieldType {
 // Used on its connection's thread only.
 class FbQuery {
 public:
-    explicit FbQuery(FbConnection& connection) : m_connection(connection) {}
+    explicit FbQuery(FbConnection& connection);
+    ~FbQuery();
+    FbQuery(const FbQuery&) = delete;
+    FbQuery& operator=(const FbQuery&) = delete;
 
     QString SQL;
     // Keeps every row, each value as its type reads: a null QVariant for null;
@@ -37,7 +42,12 @@ public:
     // QString, another blob's bytes as QByteArray, each read whole. A column of
     // any other type (an array) makes Open() fail, naming it.
     bool KeepRows = false;
+    // The statement is prepared once, at its first opening, and kept for the
+    // next ones while SQL and the attachment stay the same: a round trip fewer each time.
     void Open();
+    // Prepares the statement anew without running it, which gives the
+    // result's column names and types as the tables are now: a round trip.
+    void Prepare();
     const std::vector<std::vector<QVariant>>& rows() const { return m_rows; }
 
     const QStringList& fieldNames() const { return m_fieldNames; }
@@ -52,9 +62,12 @@ public:
     std::optional<QString> textField(const QString& name) const;
 
 private:
+    struct Prepared;
+    void prepare(isc_tr_handle* tr);
     size_t firstRowColumn(const QString& name) const;
 
     FbConnection& m_connection;
+    std::unique_ptr<Prepared> m_prepared;
     QStringList m_fieldNames;
     std::vector<FbFieldType> m_fieldTypes;
     // Both empty when there was no row.

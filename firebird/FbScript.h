@@ -36,9 +36,18 @@ public:
     // What the run does after a failing statement: goes on with the next one,
     // or stops there, where no later statement's work could be kept anyway.
     enum class OnFailure { GoOn, Stop };
+    // How the statements reach the engine: one by one, a round trip each; or
+    // first all in one block that the engine runs in order, in one round trip,
+    // and one by one only where the block fails (the engine has undone all of
+    // its work then), so that each failure is still told with its own
+    // statement. Together is for scripts of inserts, updates and deletes only,
+    // which a block can hold.
+    enum class Sending { OneByOne, TogetherFirst };
     // Executes every statement; true when none failed. Raises only for failures
-    // outside the statements (such as AfterExecute's).
-    bool ExecuteAll(OnFailure onFailure = OnFailure::GoOn);
+    // outside the statements (such as AfterExecute's), and for those that end
+    // the transaction: where such a failure ends the block, no statement is
+    // told (finishedCount() is then 0).
+    bool ExecuteAll(OnFailure onFailure = OnFailure::GoOn, Sending sending = Sending::OneByOne);
 
     int TotalErrors() const { return m_errors; }
     int statementCount() const { return m_statements; }
@@ -53,6 +62,9 @@ private:
     template <typename Body>
     void run(Body&& body);
     bool executeStatement(int number, const QString& statement); // true when it succeeded
+    bool executeTogether(const QStringList& statements);          // true when the block succeeded
+    void failed(const Failure& failure, int number, const QString& statement);
+    bool stillAlive(const Failure& failure); // whether the transaction lives on after it
 
     FbConnection& m_connection;
     int m_errors = 0;

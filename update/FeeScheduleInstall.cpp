@@ -61,6 +61,7 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
         // Cleared on every way out but the last: disconnecting takes it along.
         InstallMark mark(Connection);
         installConnected(mark, outcome);
+        disconnect();
     } catch (const std::exception& e) {
         const auto* failure = dynamic_cast<const Failure*>(&e);
         if (failure && failure->hasCode(isc_login) && m_passwordTyped) {
@@ -74,14 +75,18 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
         m_stage = InstallStage::Ended;
         return outcome;
     }
+    m_stage = InstallStage::Finished;
+    return outcome;
+}
+
+void FeeScheduleInstall::disconnect()
+{
     try {
         Connection.setConnected(false);
     } catch (const std::exception&) {
         // The transaction has ended, so the database holds what the outcome says;
         // a connection that cannot even detach is gone already.
     }
-    m_stage = InstallStage::Finished;
-    return outcome;
 }
 
 namespace {
@@ -100,9 +105,23 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
         throw Failure(InstallTexts::anotherCopyInstalling(mark.otherCopy()));
     reserveFeeTables(Connection);
     const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
+    m_shape = readFeeTablesShape(m_shapeRead);
     outcome.columnAdded = probeAndUpgrade();
     Script.ValidateAll();
-    const std::optional<Differences> before = scheduleFound();
+    // What the statements replace, read while the reservation keeps every
+    // other writer out: exactly what the way back puts back. The same read
+    // tells whether the schedule is there already.
+    std::optional<Differences> before;
+    Read<std::vector<FeeTableBefore>> replaced;
+    try {
+        const std::vector<FeeTableRead> read = readFeeTables(m_readBefore, m_shape, OtherDates::NotInactive);
+        before = compareWithSchedule(m_shape, read);
+        replaced.found = feeTablesBefore(m_shape, read);
+    } catch (const std::exception& e) {
+        replaced.failure = messageOf(e); // the run tells why, where it fails for the same reason
+        if (!before)
+            before = scheduleFound();
+    }
     if (before && before->empty()) {
         outcome.kind = InstallOutcome::Kind::AlreadyInstalled;
         return;
@@ -113,15 +132,6 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
     const bool inPlace = before && scheduleInPlace(*before);
     if (inPlace)
         outcome.foundBefore = *before;
-    // What the statements replace, read while the reservation keeps every
-    // other writer out: exactly what the way back puts back.
-    std::optional<std::vector<FeeTableBefore>> replaced;
-    QString unread;
-    try {
-        replaced = readFeeTablesBefore(Connection);
-    } catch (const std::exception& e) {
-        unread = messageOf(e); // the run tells why, where it fails for the same reason
-    }
     execute(outcome, inPlace ? FbScript::OnFailure::Stop : FbScript::OnFailure::GoOn);
     if (inPlace && outcome.kind == InstallOutcome::Kind::NotInstalled) {
         outcome.kind = InstallOutcome::Kind::InstalledDiffering;
@@ -129,19 +139,36 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
         outcome.reason = m_lastFailure;
     }
     if (outcome.kind == InstallOutcome::Kind::Installed)
-        keepWayBack(outcome, replaced, unread);
+        commitWithWayBack(outcome, before, replaced);
+    saveLog(outcome);
+}
+
+// A run that succeeded is committed once what it replaced is kept.
+void FeeScheduleInstall::commitWithWayBack(InstallOutcome& outcome, const std::optional<Differences>& before,
+                                           const Read<std::vector<FeeTableBefore>>& replaced)
+{
+    const Read<std::vector<FeeTableRead>> after = readAfterTheRun(outcome);
+    if (outcome.kind == InstallOutcome::Kind::Installed)
+        keepWayBack(outcome, replaced, after);
     if (outcome.kind == InstallOutcome::Kind::Installed) {
         commit(outcome, before);
         if (outcome.kind != InstallOutcome::Kind::Installed && outcome.kind != InstallOutcome::Kind::Unknown)
             dropWayBack(outcome); // nothing to go back from
     }
-    if (outcome.kind == InstallOutcome::Kind::Installed && outcome.differences.empty())
-        readBack(outcome);
-    saveLog(outcome);
+    // What the box says is what the database holds: the database may hold a
+    // value otherwise than it was sent (a column that rounds, a trigger). The
+    // read after the run tells, as the commit keeps it.
+    if (outcome.kind == InstallOutcome::Kind::Installed && outcome.differences.empty()) {
+        if (after.found)
+            outcome.differences = compareWithSchedule(m_shape, *after.found);
+        else
+            outcome.readBackFailure = after.failure;
+    }
 }
 
-// The schedule as the database holds it before the run, or nothing where it
-// cannot be read back: the run then tells why it fails.
+// The schedule as the database holds it before the run, read on its own where
+// the install's one read could not be made, or nothing where it cannot be read
+// back either: the run then tells why it fails.
 std::optional<FeeScheduleInstall::Differences> FeeScheduleInstall::scheduleFound()
 {
     try {
@@ -153,10 +180,14 @@ std::optional<FeeScheduleInstall::Differences> FeeScheduleInstall::scheduleFound
 
 // A run that fails or stops is rolled back whole, so its statement failures
 // are the practice's to fix before the next try, all of them in the log.
+// The statements go together in one round trip, and one by one where that
+// fails, unless a trigger of the practice's fires on the fee tables: what it
+// does beyond the transaction would be done twice.
 void FeeScheduleInstall::execute(InstallOutcome& outcome, FbScript::OnFailure onFailure)
 {
     try {
-        Script.ExecuteAll(onFailure);
+        Script.ExecuteAll(onFailure, m_shape.practiceTriggers ? FbScript::Sending::OneByOne
+                                                              : FbScript::Sending::TogetherFirst);
     } catch (const std::exception& e) {
         stop(outcome, e);
         outcome.stoppedAt = Script.finishedCount();
@@ -180,30 +211,45 @@ QString userName()
 }
 } // namespace
 
-// Written before the commit, so that an install that could not keep it is not
-// committed where it replaces rows of the practice's; one that replaces none
-// goes on without it. A connection lost meanwhile stops the install as any lost connection does.
-void FeeScheduleInstall::keepWayBack(InstallOutcome& outcome,
-                                     const std::optional<std::vector<FeeTableBefore>>& before,
-                                     const QString& beforeFailure)
+// The fee tables as the run left them, before the commit: read once, for the
+// way back and to tell what the database holds. A connection lost meanwhile
+// stops the install as any lost connection does.
+FeeScheduleInstall::Read<std::vector<FeeTableRead>> FeeScheduleInstall::readAfterTheRun(InstallOutcome& outcome)
 {
-    outcome.practiceRowsReplaced = -1;
+    Read<std::vector<FeeTableRead>> after;
     try {
-        if (!before)
-            throw Failure(beforeFailure);
-        const std::vector<FeeTableAfter> after = readFeeTablesAfter(Connection, *before);
-        outcome.practiceRowsReplaced = practiceRowsReplaced(*before, after);
-        const InstallFacts facts{QDateTime::currentDateTime(), Connection.attachString(), QSysInfo::machineHostName(),
-                                 userName()};
-        const QString path = m_sqlDir + WayBack::fileName(facts.when);
-        writeSystemTextFile(path, WayBack::script(*before, after, facts, Connection));
-        outcome.wayBackPath = path;
+        after.found = readFeeTables(m_readAfter, m_shape, OtherDates::Active);
     } catch (const std::exception& e) {
-        outcome.wayBackFailure = messageOf(e);
+        after.failure = messageOf(e);
         const auto* failure = dynamic_cast<const Failure*>(&e);
         if (failure && losesTheConnection(*failure))
             stop(outcome, e);
-        else if (outcome.practiceRowsReplaced != 0)
+    }
+    return after;
+}
+
+// Written before the commit, so that an install that could not keep it is not
+// committed where it replaces rows of the practice's; one that replaces none
+// goes on without it.
+void FeeScheduleInstall::keepWayBack(InstallOutcome& outcome, const Read<std::vector<FeeTableBefore>>& before,
+                                     const Read<std::vector<FeeTableRead>>& after)
+{
+    outcome.practiceRowsReplaced = -1;
+    try {
+        if (!before.found)
+            throw Failure(before.failure);
+        if (!after.found)
+            throw Failure(after.failure);
+        const std::vector<FeeTableAfter> left = feeTablesAfter(*before.found, *after.found);
+        outcome.practiceRowsReplaced = practiceRowsReplaced(*before.found, left);
+        const InstallFacts facts{QDateTime::currentDateTime(), Connection.attachString(), QSysInfo::machineHostName(),
+                                 userName()};
+        const QString path = m_sqlDir + WayBack::fileName(facts.when);
+        writeSystemTextFile(path, WayBack::script(*before.found, left, facts, Connection));
+        outcome.wayBackPath = path;
+    } catch (const std::exception& e) {
+        outcome.wayBackFailure = messageOf(e);
+        if (outcome.practiceRowsReplaced != 0)
             outcome.kind = InstallOutcome::Kind::WayBackNotWritten;
     }
 }
@@ -255,17 +301,6 @@ void FeeScheduleInstall::readAfterLostCommit(InstallOutcome& outcome, const std:
     outcome.kind = InstallOutcome::Kind::Unknown;
 }
 
-// What the box says is what the database holds: the database may hold a value
-// otherwise than it was sent (a column that rounds, a trigger).
-void FeeScheduleInstall::readBack(InstallOutcome& outcome)
-{
-    try {
-        outcome.differences = readBackSchedule(Connection);
-    } catch (const std::exception& e) {
-        outcome.readBackFailure = messageOf(e);
-    }
-}
-
 // One log for the install, when it has anything to tell: what a schedule in
 // place differed in, the run's failures, where the database differs after it.
 void FeeScheduleInstall::saveLog(InstallOutcome& outcome)
@@ -300,14 +335,16 @@ void FeeScheduleInstall::stop(InstallOutcome& outcome, const std::exception& e) 
 }
 
 // The column is committed at once, so that the script's statements can write
-// it, and stays whatever follows.
+// it, and stays whatever follows. Where the tables' make-up shows it, nothing is sent.
 bool FeeScheduleInstall::probeAndUpgrade()
 {
     // The probe query goes whether the probe succeeds or not: it is never needed again.
     const std::unique_ptr<FbQuery> probe = std::move(Qry);
-    if (!PracticeDatabase::ensureNonFollowUpColumn(Connection, *probe))
+    if (m_shape.columns.value(PracticeDatabase::upgradedTable).contains(PracticeDatabase::nonFollowUpColumn)
+        || !PracticeDatabase::ensureNonFollowUpColumn(Connection, *probe))
         return false;
     FDTransaction.commitRetaining();
+    m_shape = readFeeTablesShape(m_shapeRead);
     return true;
 }
 

@@ -114,15 +114,24 @@ public:
 private:
     using Differences = std::vector<ScheduleDifference>;
     void installConnected(InstallMark& mark, InstallOutcome& outcome);
+    void disconnect();
     bool probeAndUpgrade();
     std::optional<Differences> scheduleFound();
     void execute(InstallOutcome& outcome, FbScript::OnFailure onFailure);
-    void keepWayBack(InstallOutcome& outcome, const std::optional<std::vector<FeeTableBefore>>& before,
-                     const QString& beforeFailure);
+    // What a read found, or why it could not be made.
+    template <typename Found>
+    struct Read {
+        std::optional<Found> found;
+        QString failure;
+    };
+    void keepWayBack(InstallOutcome& outcome, const Read<std::vector<FeeTableBefore>>& before,
+                     const Read<std::vector<FeeTableRead>>& after);
     static void dropWayBack(InstallOutcome& outcome);
     void commit(InstallOutcome& outcome, const std::optional<Differences>& before);
     void readAfterLostCommit(InstallOutcome& outcome, const std::optional<Differences>& before);
-    void readBack(InstallOutcome& outcome);
+    Read<std::vector<FeeTableRead>> readAfterTheRun(InstallOutcome& outcome);
+    void commitWithWayBack(InstallOutcome& outcome, const std::optional<Differences>& before,
+                           const Read<std::vector<FeeTableBefore>>& replaced);
     void saveLog(InstallOutcome& outcome);
     void stop(InstallOutcome& outcome, const std::exception& e) const;
     void runStarting();
@@ -134,6 +143,12 @@ private:
     bool m_passwordTyped = false; // else the setting's, in LOCAL mode
     QString m_errorLogPath;
     QString m_sqlDir;
+    // The install's reads, kept until it disconnects, which frees them with
+    // its attachment: freeing each on its own would cost a round trip.
+    FbQuery m_shapeRead{Connection};
+    FbQuery m_readBefore{Connection};
+    FbQuery m_readAfter{Connection};
+    FeeTablesShape m_shape; // of the tables the install reads
     std::optional<ErrorLog> m_errorLog; // during a run only
     ErrorLog m_lastRunLog;               // what the last run found, saved once it is over
     QString m_lastFailure;               // the message of the last statement that failed

@@ -1,40 +1,12 @@
 #include "FeeTablesSnapshot.h"
 
-#include "Edition.h"
 #include "FeeScheduleScript.h"
-#include "ScheduleReadBack.h"
+#include "platform/Failure.h"
 #include "SqlLiterals.h"
 
 #include <QSet>
 
 namespace {
-WholeRows rowsOf(FbConnection& connection, const QString& select)
-{
-    FbQuery query(connection);
-    query.SQL = select;
-    query.KeepRows = true;
-    query.Open();
-    return {query.fieldNames(), query.fieldTypes(), query.rows()};
-}
-
-// The columns each fee table stores, as statements name them: a computed
-// column is given by the others, and no statement may write it.
-QHash<QString, QStringList> storedColumns(FbConnection& connection)
-{
-    QHash<QString, QStringList> columns = feeTableColumns(connection, true);
-    for (QStringList& names : columns) {
-        for (QString& name : names)
-            name = SqlLiterals::name(name);
-    }
-    return columns;
-}
-
-QString scheduleDateRows(const QString& table, const QStringList& columns)
-{
-    return QStringLiteral("SELECT %1 FROM %2 WHERE SCHEDULE_DATE = '%3'")
-        .arg(columns.join(QStringLiteral(", ")), SqlLiterals::name(table), Edition::scheduleDate);
-}
-
 // A row as the literals of its values, to compare rows of one table whole.
 QString wholeRow(const WholeRows& rows, const std::vector<QVariant>& row)
 {
@@ -45,21 +17,17 @@ QString wholeRow(const WholeRows& rows, const std::vector<QVariant>& row)
 }
 } // namespace
 
-std::vector<FeeTableBefore> readFeeTablesBefore(FbConnection& connection)
+std::vector<FeeTableBefore> feeTablesBefore(const FeeTablesShape& shape, const std::vector<FeeTableRead>& read)
 {
     std::vector<FeeTableBefore> tables;
-    const QHash<QString, QStringList> columns = storedColumns(connection);
-    for (const FeeSchedule::ScheduleTable& schedule : FeeSchedule::scheduleTables()) {
-        FeeTableBefore table{schedule.name, schedule.columns[1], {}, {}, {}};
-        table.scheduleDateRows = rowsOf(connection, scheduleDateRows(schedule.name, columns.value(schedule.name)));
-        // With each row the count of its date's rows, from one grouping of the table.
-        table.activeOthers = rowsOf(connection, QStringLiteral("SELECT t.SCHEDULE_DATE, t.%1, t.%2, d.N FROM %3 t "
-                                                               "JOIN (SELECT SCHEDULE_DATE, COUNT(*) AS N FROM %3 "
-                                                               "WHERE SCHEDULE_DATE <> '%4' GROUP BY SCHEDULE_DATE) d "
-                                                               "ON d.SCHEDULE_DATE = t.SCHEDULE_DATE "
-                                                               "WHERE t.%2 IS DISTINCT FROM 'F' ORDER BY 1, 2")
-                                                    .arg(table.codeColumn, FeeSchedule::activeColumn, schedule.name,
-                                                         Edition::scheduleDate));
+    for (size_t index = 0; index < read.size(); ++index) {
+        const FeeSchedule::ScheduleTable& schedule = FeeSchedule::scheduleTables()[index];
+        const FeeTableRead& was = read[index];
+        if (!was.readable)
+            throw Failure(QStringLiteral("The table %1 lacks one of the columns SCHEDULE_DATE, %2 and %3.")
+                              .arg(schedule.name, schedule.columns[1], FeeSchedule::activeColumn));
+        FeeTableBefore table{schedule.name, schedule.columns[1], was.scheduleDateRows.only(shape.stored.value(schedule.name)),
+                             was.otherDates, {}};
         for (const std::vector<QVariant>& row : table.activeOthers.rows)
             table.rowsOfDate.insert(SqlLiterals::literal(row[0], table.activeOthers.types[0]), row[3].toInt());
         tables.push_back(std::move(table));
@@ -67,16 +35,11 @@ std::vector<FeeTableBefore> readFeeTablesBefore(FbConnection& connection)
     return tables;
 }
 
-std::vector<FeeTableAfter> readFeeTablesAfter(FbConnection& connection, const std::vector<FeeTableBefore>& before)
+std::vector<FeeTableAfter> feeTablesAfter(const std::vector<FeeTableBefore>& before, const std::vector<FeeTableRead>& read)
 {
     std::vector<FeeTableAfter> tables;
-    for (const FeeTableBefore& was : before) {
-        const QString& name = was.table;
-        QStringList columns;
-        for (const QString& column : was.scheduleDateRows.columns)
-            columns << SqlLiterals::name(column);
-        tables.push_back({name, rowsOf(connection, scheduleDateRows(name, columns))});
-    }
+    for (size_t index = 0; index < before.size(); ++index)
+        tables.push_back({before[index].table, read[index].scheduleDateRows.only(before[index].scheduleDateRows.columns)});
     return tables;
 }
 

@@ -1,23 +1,10 @@
 #pragma once
 
-#include "firebird/FbQuery.h"
+#include "FeeTablesRead.h"
 
 #include <QHash>
 #include <QString>
-#include <QStringList>
-#include <QVariant>
 #include <vector>
-
-class FbConnection;
-
-// Rows of a table read whole: every column it stores, in its order, with its type.
-struct WholeRows {
-    QStringList columns;
-    std::vector<FbFieldType> types;
-    std::vector<std::vector<QVariant>> rows;
-
-    qsizetype column(const QString& name) const { return columns.indexOf(name); }
-};
 
 // What an install's statements replace in one fee table, read before they run.
 struct FeeTableBefore {
@@ -38,10 +25,11 @@ struct FeeTableAfter {
     WholeRows scheduleDateRows;
 };
 
-// Read in the connection's running transaction, a few queries a table whatever
-// its size; the engine's failure is thrown. After the run, the same columns.
-std::vector<FeeTableBefore> readFeeTablesBefore(FbConnection& connection);
-std::vector<FeeTableAfter> readFeeTablesAfter(FbConnection& connection, const std::vector<FeeTableBefore>& before);
+// From a read before the run (OtherDates::NotInactive), in the columns each
+// table stores; throws where a table could not be read. After the run, from
+// another read, in the same columns.
+std::vector<FeeTableBefore> feeTablesBefore(const FeeTablesShape& shape, const std::vector<FeeTableRead>& read);
+std::vector<FeeTableAfter> feeTablesAfter(const std::vector<FeeTableBefore>& before, const std::vector<FeeTableRead>& read);
 
 // How many rows of the schedule date the run replaced that were not as it
 // left them: rows of other codes, other values, or the practice's own

@@ -76,21 +76,21 @@ QHash<QString, QString> expectedRow(const FeeSchedule::ScheduleTable& table, con
     return row;
 }
 
-// The table's active rows and the schedule date's rows, each value as text,
-// in the order of `columns`.
-std::vector<QStringList> rowsOf(FbConnection& connection, const QString& table, const QStringList& columns)
+// A table's rows as text, in the order of `columns`: the schedule date's rows
+// and the active rows of other dates (their date and code alone).
+std::vector<QStringList> rowsAsText(const FeeTableRead& read, const QStringList& columns)
 {
-    FbQuery query(connection);
-    query.SQL = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'T' OR SCHEDULE_DATE = '%4'")
-                    .arg(columns.join(QStringLiteral(", ")), table, FeeSchedule::activeColumn, Edition::scheduleDate);
-    query.KeepRows = true;
-    query.Open();
     std::vector<QStringList> rows;
-    for (const std::vector<QVariant>& values : query.rows()) {
+    const WholeRows scheduleDate = read.scheduleDateRows.only(columns);
+    for (const std::vector<QVariant>& values : scheduleDate.rows) {
         QStringList row;
         for (const QVariant& value : values)
             row << textOf(value);
         rows.push_back(row);
+    }
+    for (const std::vector<QVariant>& values : read.otherDates.rows) {
+        if (textOf(values[2]) == QStringLiteral("T"))
+            rows.push_back({textOf(values[0]), textOf(values[1])});
     }
     return rows;
 }
@@ -131,7 +131,7 @@ void compareRows(const FeeSchedule::ScheduleTable& table, const QStringList& col
 
 // A column the schedule writes that the table lacks is a difference of its
 // own; without its date, code or flag no row of the table can be told.
-void compareTable(FbConnection& connection, const FeeSchedule::ScheduleTable& table, const QStringList& inDatabase,
+void compareTable(const FeeSchedule::ScheduleTable& table, const QStringList& inDatabase, const FeeTableRead& read,
                   std::vector<ScheduleDifference>& differences)
 {
     QStringList present;
@@ -141,10 +141,8 @@ void compareTable(FbConnection& connection, const FeeSchedule::ScheduleTable& ta
         else
             differences.push_back({table.name, QString(), column, QStringLiteral("present"), missing});
     }
-    const QStringList& all = table.columns;
-    if (present.mid(0, 2) != all.mid(0, 2) || !present.contains(all[all.size() - 2]))
-        return;
-    compareRows(table, present, rowsOf(connection, table.name, present), differences);
+    if (read.readable)
+        compareRows(table, present, rowsAsText(read, present), differences);
 }
 } // namespace
 
@@ -157,33 +155,26 @@ QString ScheduleDifference::text() const
     return QStringLiteral("%1 %2: %3 is %4 in the schedule, %5 in the database").arg(table, code, column, expected, found);
 }
 
+std::vector<ScheduleDifference> compareWithSchedule(const FeeTablesShape& shape, const std::vector<FeeTableRead>& tables)
+{
+    std::vector<ScheduleDifference> differences;
+    for (size_t table = 0; table < tables.size(); ++table) {
+        const FeeSchedule::ScheduleTable& schedule = FeeSchedule::scheduleTables()[table];
+        compareTable(schedule, shape.columns.value(schedule.name), tables[table], differences);
+    }
+    return differences;
+}
+
 std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection)
 {
     std::vector<ScheduleDifference> differences;
     // One transaction: the tables as they were at one moment.
     connection.transaction().autoCommitted([&] {
-        const QHash<QString, QStringList> columns = feeTableColumns(connection);
-        for (const FeeSchedule::ScheduleTable& table : FeeSchedule::scheduleTables())
-            compareTable(connection, table, columns.value(table.name), differences);
+        FbQuery query(connection);
+        const FeeTablesShape shape = readFeeTablesShape(query);
+        differences = compareWithSchedule(shape, readFeeTables(query, shape, OtherDates::Active));
     });
     return differences;
-}
-
-QHash<QString, QStringList> feeTableColumns(FbConnection& connection, bool storedOnly)
-{
-    FbQuery query(connection);
-    query.SQL = QStringLiteral("SELECT r.RDB$RELATION_NAME, r.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS r "
-                               "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-                               "WHERE r.RDB$RELATION_NAME IN ('%1')%2 "
-                               "ORDER BY r.RDB$RELATION_NAME, r.RDB$FIELD_POSITION")
-                    .arg(FeeSchedule::scheduleTableNames().join(QStringLiteral("', '")),
-                         storedOnly ? QStringLiteral(" AND f.RDB$COMPUTED_BLR IS NULL") : QString());
-    query.KeepRows = true;
-    query.Open();
-    QHash<QString, QStringList> columns;
-    for (const std::vector<QVariant>& row : query.rows())
-        columns[row[0].toString()] << row[1].toString();
-    return columns;
 }
 
 bool scheduleInPlace(const std::vector<ScheduleDifference>& differences)

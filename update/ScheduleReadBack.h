@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "FeeTablesRead.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -26,11 +27,8 @@ struct ScheduleDifference {
 // not active, another row still active. Throws the engine's failure when the
 // tables cannot be read: the result is then unknown, never clean.
 std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection);
-
-// The columns of the three fee tables the database has, by table, each
-// table's in its order; with storedOnly, only those a statement can write
-// (computed columns left out).
-QHash<QString, QStringList> feeTableColumns(FbConnection& connection, bool storedOnly = false);
+// The same comparison, of what a read of the tables found.
+std::vector<ScheduleDifference> compareWithSchedule(const FeeTablesShape& shape, const std::vector<FeeTableRead>& tables);
 
 // Whether every row of the schedule is in the database and active, however
 // else it differs (values, other active rows): the schedule was installed before.

@@ -5,6 +5,7 @@
 #include "InstallTexts.h"
 #include "SqlLiterals.h"
 #include "db/PracticeDatabase.h"
+#include "firebird/FbConnection.h"
 #include "firebird/FbQuery.h"
 #include "platform/Failure.h"
 #include "platform/SystemTextFile.h"
@@ -248,16 +249,13 @@ QString header(const std::vector<FeeTableBefore>& before, const InstallFacts& fa
 
 namespace WayBack {
 namespace {
-// The longest statement any engine reads: Firebird 2.5's. From 3 on, 10 MB.
-constexpr qsizetype everyEngineReads = 64 * 1024 - 1;
-
 qsizetype longestStatement(FbConnection& connection)
 {
     FbQuery query(connection);
     query.SQL = QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') AS V FROM RDB$DATABASE");
     query.Open();
     const int major = query.textField(QStringLiteral("V")).value_or(QString()).section(u'.', 0, 0).toInt();
-    return major >= 3 ? 10 * 1024 * 1024 : everyEngineReads;
+    return major >= 3 ? 10 * 1024 * 1024 : fbLongestStatementEveryEngineReads;
 }
 } // namespace
 
@@ -277,7 +275,8 @@ QString script(const std::vector<FeeTableBefore>& before, const std::vector<FeeT
 {
     const QString block = Composer(before, after, facts).block();
     const qsizetype length = encodeForSystem(block).size();
-    const qsizetype longest = length <= everyEngineReads ? everyEngineReads : longestStatement(connection);
+    const qsizetype longest =
+        length <= fbLongestStatementEveryEngineReads ? fbLongestStatementEveryEngineReads : longestStatement(connection);
     if (length > longest)
         throw Failure(QStringLiteral("The way back would be one statement of %1 bytes, and the database's engine "
                                      "reads none longer than %2.")

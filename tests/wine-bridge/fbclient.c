@@ -52,6 +52,8 @@ static struct {
     fb_status (*transaction_info)(fb_status*, fb_handle*, short, const char*, short, char*);
     fb_status (*dsql_execute_immediate)(fb_status*, fb_handle*, fb_handle*, unsigned short, const char*,
                                         unsigned short, const void*);
+    fb_status (*dsql_exec_immed2)(fb_status*, fb_handle*, fb_handle*, unsigned short, const char*, unsigned short,
+                                  const void*, const void*);
     fb_status (*dsql_allocate_statement)(fb_status*, fb_handle*, fb_handle*);
     fb_status (*dsql_prepare)(fb_status*, fb_handle*, fb_handle*, unsigned short, const char*, unsigned short,
                               void*);
@@ -92,6 +94,7 @@ static BOOL load_linux_client(void)
     RESOLVE(rollback_transaction, "isc_rollback_transaction")
     RESOLVE(transaction_info, "isc_transaction_info")
     RESOLVE(dsql_execute_immediate, "isc_dsql_execute_immediate")
+    RESOLVE(dsql_exec_immed2, "isc_dsql_exec_immed2")
     RESOLVE(dsql_allocate_statement, "isc_dsql_allocate_statement")
     RESOLVE(dsql_prepare, "isc_dsql_prepare")
     RESOLVE(dsql_describe, "isc_dsql_describe")
@@ -341,6 +344,13 @@ fb_status WINAPI fbbridge_dsql_execute_immediate(fb_status* status, fb_handle* d
                                                  const void* sqlda)
 {
     return linux_fb.dsql_execute_immediate(status, db, tr, sql_len, sql, dialect, sqlda);
+}
+
+fb_status WINAPI fbbridge_dsql_exec_immed2(fb_status* status, fb_handle* db, fb_handle* tr, unsigned short sql_len,
+                                           const char* sql, unsigned short dialect, const void* in_sqlda,
+                                           const void* out_sqlda)
+{
+    return linux_fb.dsql_exec_immed2(status, db, tr, sql_len, sql, dialect, in_sqlda, out_sqlda);
 }
 
 fb_status WINAPI fbbridge_dsql_allocate_statement(fb_status* status, fb_handle* db, fb_handle* stmt)
