@@ -156,21 +156,91 @@ TEST_P(Firebird, EachStatementIsCommittedAsItSucceedsWhileTheRunGoesOn)
             .arg(QLatin1String(tier));
     };
     const QString bad = QStringLiteral("SELECT * FROM NO_SUCH_TABLE;");
-    FbScript script(run.connection, {insert("A"), bad, insert("B"), insert("A"), insert("C")});
     const auto tiersSeenByAnother = [&] {
         FbQuery query(other.connection);
         query.SQL = QStringLiteral("SELECT COUNT(*) AS SEEN FROM TIERS WHERE SCHEDULE_DATE = '2030-01-01'");
         query.Open();
         return query.integerField(QStringLiteral("SEEN"));
     };
-    // Seen from another connection at each failure, while the run still goes on.
-    QList<qint64> seen;
-    script.OnError = [&](const StatementFailure&) { seen << tiersSeenByAnother(); };
-    EXPECT_FALSE(script.ExecuteAll());
-    EXPECT_EQ(script.TotalErrors(), 2);         // the unknown table, then A's duplicate key
-    EXPECT_EQ(seen, QList<qint64>({1, 2}));     // A; then A and B, the duplicate undone
-    EXPECT_EQ(tiersSeenByAnother(), 3);         // and C
-    EXPECT_FALSE(run.transaction.active());
+    using Sending = FbScript::Sending;
+    const struct {
+        const char* what;
+        QStringList statements;
+        Sending sending;
+        QList<int> failed;   // the statements told as failing
+        QList<qint64> seen;  // at each failure
+    } cases[] = {
+        {"one by one", {insert("A"), bad, insert("B"), insert("A"), insert("C")}, Sending::OneByOne, {2, 4}, {1, 2}},
+        // A block that cannot even be prepared, then one by one.
+        {"together first, a statement no block holds", {insert("A"), bad, insert("B"), insert("A"), insert("C")},
+         Sending::TogetherFirst, {2, 4}, {1, 2}},
+        // The block's A and B undone with it, so that only the second A fails one by one.
+        {"together first, a failing row", {insert("A"), insert("B"), insert("A"), insert("C")}, Sending::TogetherFirst,
+         {3}, {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.connection.ExecSQL(QStringLiteral("DELETE FROM TIERS WHERE SCHEDULE_DATE = '2030-01-01'"));
+        FbScript script(run.connection, c.statements);
+        // Seen from another connection at each failure, while the run still goes on.
+        QList<int> failed;
+        QList<qint64> seen;
+        script.OnError = [&](const StatementFailure& failure) {
+            failed << failure.number;
+            seen << tiersSeenByAnother();
+            EXPECT_FALSE(failure.failure.message().contains(QStringLiteral("block"))) << failure.failure.message().toStdString();
+        };
+        EXPECT_FALSE(script.ExecuteAll(FbScript::OnFailure::GoOn, c.sending));
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(script.TotalErrors(), c.failed.size());
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(tiersSeenByAnother(), 3); // A, B and C
+        EXPECT_FALSE(run.transaction.active());
+    }
+}
+
+TEST_P(Firebird, AScriptSentTogetherRunsItsStatementsInOrder)
+{
+    const PracticeDb db(GetParam());
+    DataComponents run(db);
+    run.connection.setConnected(true);
+    QStringList statements;
+    for (const char* tier : {"A", "B", "C"}) {
+        statements << QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, IS_ACTIVE) "
+                                     "VALUES ('2030-01-01', '%1', 'it''s; x', 'T')")
+                          .arg(QLatin1String(tier));
+    }
+    statements << QStringLiteral("UPDATE TIERS SET DESCRIPTION = DESCRIPTION || '!' WHERE SCHEDULE_DATE = '2030-01-01'");
+    FbScript script(run.connection, {statements.join(QStringLiteral(";\r\n")) + u';'});
+    // In order: the update sees every insert ahead of it.
+    EXPECT_TRUE(script.ExecuteAll(FbScript::OnFailure::GoOn, FbScript::Sending::TogetherFirst));
+    EXPECT_EQ(script.finishedCount(), 4);
+    run.connection.setConnected(false); // the embedded engine lets one process at a time in
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT TIER || ' ' || DESCRIPTION FROM TIERS WHERE SCHEDULE_DATE = '2030-01-01' "
+                                     "ORDER BY 1")),
+              QStringList({"A it's; x!", "B it's; x!", "C it's; x!"}));
+}
+
+TEST_P(Firebird, AQueryOpenedAgainRunsAgainAlsoOnANewAttachment)
+{
+    const PracticeDb db(GetParam());
+    DataComponents data(db);
+    data.connection.setConnected(true);
+    FbQuery query(data.connection);
+    query.SQL = QStringLiteral("SELECT COUNT(*) AS N FROM TIERS");
+    query.Open();
+    const qint64 before = query.integerField(QStringLiteral("N"));
+    data.connection.ExecSQL(QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, IS_ACTIVE) "
+                                           "VALUES ('2030-01-01', 'A', 'x', 'T')"));
+    query.Open();
+    EXPECT_EQ(query.integerField(QStringLiteral("N")), before + 1);
+    data.connection.setConnected(false);
+    data.connection.setConnected(true);
+    query.Open();
+    EXPECT_EQ(query.integerField(QStringLiteral("N")), before + 1);
+    query.SQL = QStringLiteral("SELECT COUNT(*) AS M FROM ITEMS");
+    query.Open();
+    EXPECT_TRUE(query.FindField(QStringLiteral("M")));
 }
 
 TEST_P(Firebird, WhateverEscapesAStatementEndsItsTransaction)

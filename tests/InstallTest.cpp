@@ -374,6 +374,26 @@ TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)
     }
 }
 
+// A trigger's work can reach beyond the transaction (here a sequence, which no
+// rollback steps back): where one fires on the fee tables, the statements never
+// run in a block that a failure would undo only for them to run again.
+TEST_P(Install, ATriggerOfThePracticesFiresOnceForEachRowWhereTheRunFails)
+{
+    Practice practice(GetParam(), upgraded
+                                      + QStringLiteral("CREATE SEQUENCE TIERS_WRITTEN;\n"
+                                                       "SET TERM ^;\nCREATE TRIGGER COUNT_TIERS FOR TIERS BEFORE INSERT AS "
+                                                       "BEGIN IF (GEN_ID(TIERS_WRITTEN, 1) < 0) THEN EXIT; END^\n"
+                                                       "SET TERM ;^\n"
+                                                       "ALTER TABLE HSP_FEES ADD CONSTRAINT NO_NEW_FEES CHECK "
+                                                       "(SCHEDULE_DATE <> '%1');")
+                                            .arg(Edition::scheduleDate));
+    const InstallOutcome outcome = practice.run();
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::NotInstalled) << shape(outcome);
+    EXPECT_EQ(outcome.failed, scheduleRowCount("HSP_FEES")) << shape(outcome);
+    EXPECT_EQ(practice.db.count(QStringLiteral("SELECT GEN_ID(TIERS_WRITTEN, 0) FROM RDB$DATABASE")),
+              scheduleRowCount("TIERS"));
+}
+
 // Invoices refer to the schedule's items from the day it is installed.
 TEST_P(Install, TheScriptCopyAppliedByHandAgainAndAgainLeavesTheScheduleActive)
 {
