@@ -18,6 +18,8 @@ QString logLine(const InstallOutcome& outcome, const QString& errorLogPath)
 
 QString stopReason(const InstallOutcome& outcome)
 {
+    if (outcome.stoppedTogether)
+        return InstallTexts::runStoppedTogether(outcome.statements, outcome.reason);
     return outcome.stoppedAt == 0 ? outcome.reason
                                   : InstallTexts::runStopped(outcome.stoppedAt, outcome.statements, outcome.reason);
 }

@@ -17,6 +17,7 @@ void FbScript::run(Body&& body)
     m_statements = 0;
     m_finished = 0;
     m_stopped = false;
+    m_stoppedTogether = false;
     if (BeforeExecute)
         BeforeExecute();
     try {
@@ -120,6 +121,7 @@ bool FbScript::executeTogether(const QStringList& statements)
         // Where it does not, none can be run again to tell where the block stopped.
         if (!endsTheTransaction(failure) || stillAlive(failure))
             return false;
+        m_stoppedTogether = true;
         throw;
     }
 }

@@ -13,9 +13,9 @@ struct StatementFailure {
     QString statement; // as sent
 };
 
-// Runs a script of SQL statements one at a time in the connection's running
-// transaction, which decides what is committed (without one, in an auto-commit
-// transaction of its own). A failing statement is undone by the engine, fires
+// Runs a script of SQL statements in the connection's running transaction,
+// which decides what is committed (without one, in an auto-commit transaction
+// of its own): one at a time, or all together first (see Sending). A failing statement is undone by the engine, fires
 // OnError and is counted, and the run goes on unless the failure left the
 // transaction unable to go on. Every run is framed by BeforeExecute and
 // AfterExecute, the latter also when the run ends by a failure. Used on its
@@ -46,7 +46,7 @@ public:
     // Executes every statement; true when none failed. Raises only for failures
     // outside the statements (such as AfterExecute's), and for those that end
     // the transaction: where such a failure ends the block, no statement is
-    // told (finishedCount() is then 0).
+    // told (finishedCount() is then 0, and stoppedTogether() true).
     bool ExecuteAll(OnFailure onFailure = OnFailure::GoOn, Sending sending = Sending::OneByOne);
 
     int TotalErrors() const { return m_errors; }
@@ -57,6 +57,9 @@ public:
     int finishedCount() const { return m_finished; }
     // Whether a failure stopped the run before it was through (not one of AfterExecute's).
     bool stopped() const { return m_stopped; }
+    // Whether it stopped inside the block of all statements sent together:
+    // any of them may have been running.
+    bool stoppedTogether() const { return m_stoppedTogether; }
 
 private:
     template <typename Body>
@@ -71,4 +74,5 @@ private:
     int m_statements = 0;
     int m_finished = 0;
     bool m_stopped = false;
+    bool m_stoppedTogether = false;
 };

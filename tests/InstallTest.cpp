@@ -800,6 +800,26 @@ TEST(InstallOnServer, AServerKilledMidRunLeavesTheFeeTablesAsTheyWere)
     EXPECT_EQ(feeTables(practice.db), before);
 }
 
+// The connection lost as the statements go together, through a relay that
+// cuts it once the server has run them all and answered: no statement can be
+// run again to tell where the run stopped, and nothing of it is kept.
+TEST(InstallOnServer, AConnectionLostWhileTheStatementsRunTogetherIsToldSoAndChangesNothing)
+{
+    SKIP_UNLESS_TEST_SERVER();
+    Practice practice(Engine::Server, upgraded);
+    const std::string before = feeTables(practice.db);
+    LinkRelay relay(practice.db.server().section(u'/', 1).toInt());
+    practice.install->Connection.Params().setValue(QStringLiteral("Server"), relay.address());
+    practice.events.onBeforeExecute = [&] { relay.cutNextRequest(LinkRelay::Cut::AfterTheAnswer, false); };
+    const InstallOutcome outcome = practice.run();
+    EXPECT_TRUE(relay.cutDone());
+    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
+    EXPECT_TRUE(outcome.stoppedTogether) << shape(outcome);
+    EXPECT_EQ(outcome.stoppedAt, 1);
+    EXPECT_EQ(outcome.failed, 0);
+    EXPECT_EQ(feeTables(practice.db), before);
+}
+
 // The connection lost at the commit, through a relay that cuts it: before the
 // server has the commit, or after it committed and answered. The program reads
 // the database anew and tells what it holds, or that it cannot tell.

@@ -96,7 +96,7 @@ void LinkRelay::relay(int client)
             break;
         if (ends[0].revents != 0) {
             const long length = ::recv(client, buffer, sizeof buffer, 0);
-            if (length <= 0 || cutHere(server, buffer, length) || !sendAll(server, buffer, length))
+            if (length <= 0 || cutHere(client, server, buffer, length) || !sendAll(server, buffer, length))
                 break;
         }
         if (ends[1].revents != 0) {
@@ -109,18 +109,33 @@ void LinkRelay::relay(int client)
 }
 
 // Cuts the link at this request when the cut is armed; true when it did.
-bool LinkRelay::cutHere(int server, const char* request, long length)
+bool LinkRelay::cutHere(int client, int server, const char* request, long length)
 {
     bool armed = true;
     if (!m_armed.compare_exchange_strong(armed, false))
         return false;
-    if (m_cut == Cut::AfterTheAnswer && sendAll(server, request, length)) {
-        char answer[4096];
-        (void)::recv(server, answer, sizeof answer, 0); // the server has done it, and answered
-    }
+    if (m_cut == Cut::AfterTheAnswer && sendAll(server, request, length))
+        awaitAnswer(client, server);
     m_refusing = m_refuseAfter;
     m_cutDone = true;
     return true;
+}
+
+// The server has done the request, and answered: a request the client writes
+// in more than one piece (a long statement) is handed on whole first.
+void LinkRelay::awaitAnswer(int client, int server)
+{
+    pollfd ends[] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+    char buffer[65536];
+    while (::poll(ends, 2, -1) > 0) {
+        if (ends[1].revents != 0) {
+            (void)::recv(server, buffer, sizeof buffer, 0);
+            return;
+        }
+        const long length = ::recv(client, buffer, sizeof buffer, 0);
+        if (length <= 0 || !sendAll(server, buffer, length))
+            return;
+    }
 }
 
 void LinkRelay::closeBoth(int client, int server)

@@ -30,7 +30,8 @@ public:
 private:
     void accepting();
     void relay(int client);
-    bool cutHere(int server, const char* request, long length);
+    bool cutHere(int client, int server, const char* request, long length);
+    void awaitAnswer(int client, int server);
     void closeBoth(int client, int server);
 
     int m_serverPort;

@@ -345,6 +345,10 @@ TEST(InstallReport, ShowsEachOutcomeInOneBox)
          outcome(Kind::Stopped, [](auto& o) { o.reason = "invalid"; o.columnAdded = true; o.advice = {false, "Try later."}; }),
          sqlDir,
          {"warning: Updating could not be completed for this reason:\rinvalid" + unchanged + column + "\rTry later."}},
+        {"the run stopped while its statements ran together",
+         outcome(Kind::Stopped, [](auto& o) { o.reason = "gone"; o.stoppedAt = 1; o.stoppedTogether = true; }), sqlDir,
+         {"warning: Updating could not be completed for this reason:\rThe run stopped while its 64 statements ran "
+          "together, at one of them: gone" + unchanged}},
         {"the run stopped", outcome(Kind::Stopped, [](auto& o) { o.reason = "gone"; o.stoppedAt = 10; o.failed = 1; o.logged = true; }),
          sqlDir,
          {"warning: Updating could not be completed for this reason:\rThe run stopped at statement 10 of 64: gone"

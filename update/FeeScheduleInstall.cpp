@@ -190,7 +190,8 @@ void FeeScheduleInstall::execute(InstallOutcome& outcome, FbScript::OnFailure on
                                                               : FbScript::Sending::TogetherFirst);
     } catch (const std::exception& e) {
         stop(outcome, e);
-        outcome.stoppedAt = Script.finishedCount();
+        outcome.stoppedTogether = Script.stoppedTogether();
+        outcome.stoppedAt = outcome.stoppedTogether ? 1 : Script.finishedCount();
     }
     outcome.statements = Script.statementCount();
     outcome.failed = Script.TotalErrors();

@@ -55,6 +55,9 @@ struct InstallOutcome {
     int statements = 0;
     int failed = 0;    // of them, failed and logged
     int stoppedAt = 0; // Stopped, InstalledDiffering: the statement the run stopped at, counted from 1; 0 when none
+    // Stopped while the statements ran together (a lost connection, a dead
+    // transaction): at one of statements stoppedAt (the first) to `statements`.
+    bool stoppedTogether = false;
 
     // The error log, when this install had anything to write to it.
     bool logged = false;

@@ -161,6 +161,12 @@ QString InstallTexts::runStopped(int stoppedAt, int statements, const QString& r
     return QStringLiteral("The run stopped at statement %1 of %2: ").arg(stoppedAt).arg(statements) + reason;
 }
 
+QString InstallTexts::runStoppedTogether(int statements, const QString& reason)
+{
+    return QStringLiteral("The run stopped while its %1 statements ran together, at one of them: ").arg(statements)
+           + reason;
+}
+
 QString InstallTexts::notInstalled(int failed, int statements, bool columnAdded, const QString& logLine)
 {
     return QStringLiteral("The fee schedule was not installed: %1 of %2 statements failed.").arg(failed).arg(statements)

@@ -51,6 +51,8 @@ QString installFailure(const QString& message, bool columnAdded, const QString& 
                        const QString& scriptCopyFolder);
 // The reason a failure gave for stopping the run at statement `stoppedAt`.
 QString runStopped(int stoppedAt, int statements, const QString& reason);
+// The same where the statements ran together: any of them may have been running.
+QString runStoppedTogether(int statements, const QString& reason);
 // Statements failed, so none was kept.
 QString notInstalled(int failed, int statements, bool columnAdded, const QString& logLine);
 // Where the failed statements' reasons are: the log, or why it could not be written.
