@@ -1,6 +1,6 @@
-// The install without its window: connect, reserve the fee tables, probe (and
-// upgrade), validate, read back, execute the 64 statements in one transaction,
-// commit, read back, disconnect.
+// The install without its window: connect, claim, reserve the fee tables, read
+// their columns (and upgrade), validate, read them, execute the 64 statements
+// in one transaction, read them again, commit, disconnect.
 //   install_bench <client library path or -> <server or -> <database> [password]
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
