@@ -356,6 +356,8 @@ void FbQuery::Open()
     transaction.autoCommitted([&] {
         isc_tr_handle* tr = transaction.handle();
         prepare(tr);
+        // A run that fails may leave its cursor open: the next one prepares anew.
+        auto forget = qScopeGuard([this] { m_prepared.reset(); });
         isc_stmt_handle* statement = m_prepared->statement.handle();
         OutputArea& output = m_prepared->output;
         output.readBlob = [&](ISC_QUAD id) { return readBlob(api, m_connection.handle(), tr, id); };
@@ -383,6 +385,7 @@ void FbQuery::Open()
         // Closed at its end, so that it can run again.
         api.freeStatement(status, statement, DSQL_close);
         checkStatus(api, status);
+        forget.dismiss();
     });
 }
 

@@ -64,7 +64,11 @@ bool FbScript::executeStatement(int number, const QString& statement)
         ++m_finished;
         return true;
     } catch (const Failure& failure) {
-        failed(failure, number, statement);
+        // The engine has undone the statement's work; the event first, then the count.
+        if (OnError)
+            OnError(StatementFailure{failure, number, statement});
+        ++m_errors;
+        ++m_finished;
         // After some failures no later statement could take effect: the
         // transaction is dead or the connection gone. Going on would only fail
         // the rest one by one, so the run stops with the failure.
@@ -73,15 +77,6 @@ bool FbScript::executeStatement(int number, const QString& statement)
         transaction.checkAlive();
         return false;
     }
-}
-
-// The engine has undone the failed statement's work; the event first, then the count.
-void FbScript::failed(const Failure& failure, int number, const QString& statement)
-{
-    if (OnError)
-        OnError(StatementFailure{failure, number, statement});
-    ++m_errors;
-    m_finished = number;
 }
 
 namespace {

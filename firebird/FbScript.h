@@ -66,7 +66,6 @@ private:
     void run(Body&& body);
     bool executeStatement(int number, const QString& statement); // true when it succeeded
     bool executeTogether(const QStringList& statements);          // true when the block succeeded
-    void failed(const Failure& failure, int number, const QString& statement);
     bool stillAlive(const Failure& failure); // whether the transaction lives on after it
 
     FbConnection& m_connection;
