@@ -98,6 +98,13 @@ void reportInstall(const InstallOutcome& outcome, const QString& scriptCopyFolde
         boxes.showWarning(InstallTexts::wayBackNotWritten(outcome.practiceRowsReplaced, outcome.wayBackFailure,
                                                           outcome.columnAdded));
         return;
+    case InstallOutcome::Kind::Referred:
+        if (outcome.foundBefore.empty())
+            boxes.showWarning(InstallTexts::referredByOthers(outcome.referring, outcome.columnAdded));
+        else
+            boxes.showWarning(InstallTexts::installedDifferingReferred(
+                differencesFound(outcome.foundBefore, outcome, errorLogPath), outcome.referring, outcome.columnAdded));
+        return;
     case InstallOutcome::Kind::Unknown:
         boxes.showWarning(InstallTexts::unknownWhetherInstalled(outcome.reason, outcome.columnAdded));
         return;

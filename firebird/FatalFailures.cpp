@@ -23,3 +23,9 @@ bool losesTheConnection(const Failure& failure)
                                                   isc_net_write_err, isc_lost_db_connection};
     return std::any_of(codes.begin(), codes.end(), [&failure](long code) { return failure.hasCode(int(code)); });
 }
+
+bool losesTheConnection(const std::exception& e)
+{
+    const auto* failure = dynamic_cast<const Failure*>(&e);
+    return failure && losesTheConnection(*failure);
+}

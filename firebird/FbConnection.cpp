@@ -108,11 +108,11 @@ void FbConnection::disconnect()
     m_db = 0;
 }
 
-void FbConnection::executeImmediate(FbTransaction& transaction, const QString& sql)
+void FbConnection::executeImmediate(FbTransaction& transaction, const QString& sql, unsigned short dialect)
 {
     const QByteArray text = sql.toLocal8Bit();
     ISC_STATUS_ARRAY status;
-    api().executeImmediate(status, &m_db, transaction.handle(), 0, text.constData(), fbSqlDialect, nullptr);
+    api().executeImmediate(status, &m_db, transaction.handle(), 0, text.constData(), dialect, nullptr);
     checkStatus(api(), status);
 }
 

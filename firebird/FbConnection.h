@@ -8,6 +8,9 @@
 #include <optional>
 #include <vector>
 
+// The SQL dialect every statement is prepared in.
+constexpr unsigned short fbSqlDialect = 3;
+
 // Which client library the Firebird driver loads: a file, or when empty the
 // platform's library names. Read each time a connection opens.
 class FbDriverLink {
@@ -61,7 +64,9 @@ public:
     // For the transaction, query and script that work on this connection.
     const FbClientApi& api() const;
     isc_db_handle* handle() { return &m_db; }
-    void executeImmediate(FbTransaction& transaction, const QString& sql);
+    // In another dialect than fbSqlDialect where a dialect 1 database refuses
+    // a definition of its types in dialect 3.
+    void executeImmediate(FbTransaction& transaction, const QString& sql, unsigned short dialect = fbSqlDialect);
     // A statement that gives one row of whole numbers (a singleton select, an
     // EXECUTE BLOCK that suspends once), sent and answered in one round trip:
     // the row's `columns` values, nothing for null.
@@ -79,8 +84,6 @@ private:
     FbTransaction m_transaction;
 };
 
-// The SQL dialect every statement is prepared in.
-constexpr unsigned short fbSqlDialect = 3;
 
 // The longest statement, in bytes, that every engine reads: Firebird 2.5's
 // limit. From 3 on, engines read statements of up to 10 MB.

@@ -274,42 +274,6 @@ struct FbQuery::Prepared {
 FbQuery::FbQuery(FbConnection& connection) : m_connection(connection) {}
 FbQuery::~FbQuery() = default;
 
-QString FbFieldType::sqlName() const
-{
-    const auto number = [this](const char* whole, int digits) {
-        return scale == 0 ? QString::fromLatin1(whole) : QStringLiteral("NUMERIC(%1, %2)").arg(digits).arg(-scale);
-    };
-    switch (sqlType) {
-    case SQL_TEXT:
-        return QStringLiteral("CHAR(%1)").arg(std::max<short>(length, 1));
-    case SQL_VARYING:
-        return QStringLiteral("VARCHAR(%1)").arg(std::max<short>(length, 1));
-    case SQL_SHORT:
-        return number("SMALLINT", 4);
-    case SQL_LONG:
-        return number("INTEGER", 9);
-    case SQL_INT64:
-        return number("BIGINT", 18);
-    case SQL_FLOAT:
-        return QStringLiteral("FLOAT");
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return QStringLiteral("DOUBLE PRECISION");
-    case SQL_TYPE_DATE:
-        return QStringLiteral("DATE");
-    case SQL_TYPE_TIME:
-        return QStringLiteral("TIME");
-    case SQL_TIMESTAMP:
-        return QStringLiteral("TIMESTAMP");
-    case SQL_BOOLEAN:
-        return QStringLiteral("BOOLEAN");
-    case SQL_BLOB:
-        return QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
-    default:
-        return QString();
-    }
-}
-
 // Prepared once per text and attachment: a query opened again runs at once.
 void FbQuery::prepare(isc_tr_handle* tr)
 {

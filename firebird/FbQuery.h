@@ -17,9 +17,6 @@ struct FbFieldType {
     short subType = 0;  // of a blob: 1 for text, 0 for bytes
     short length = 0;   // in bytes
     bool nullable = true;
-
-    // The type as a CAST names it: "NUMERIC(18, 2)", "VARCHAR(60)", "BLOB SUB_TYPE 1", ...
-    QString sqlName() const;
 };
 
 // A forward-only query: opening it runs the statement in an automatically

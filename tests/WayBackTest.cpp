@@ -78,7 +78,8 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
         const std::string before = feeTables(practice.db);
 
         const InstallOutcome outcome = practice.run();
-        ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
+        ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed)
+            << outcome.reason.toStdString() << outcome.wayBackFailure.toStdString();
         EXPECT_EQ(outcome.practiceRowsReplaced, c.practiceRows);
         EXPECT_EQ(QFileInfo(outcome.wayBackPath).dir(), QDir(practice.sqlDir));
         EXPECT_TRUE(QFileInfo(outcome.wayBackPath).fileName().startsWith(QFileInfo(Edition::scriptCopy).completeBaseName()

@@ -3,6 +3,7 @@
 #include "FeeScheduleScript.h"
 #include "FeeTablesReservation.h"
 #include "InstallTexts.h"
+#include "ReferringRows.h"
 #include "WayBack.h"
 #include "db/ConnectionSettings.h"
 #include "db/InstallerCopies.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSysInfo>
+#include <QUuid>
 #include <chrono>
 #include <ibase.h>
 #include <thread>
@@ -105,22 +107,21 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
         throw Failure(InstallTexts::anotherCopyInstalling(mark.otherCopy()));
     reserveFeeTables(Connection);
     const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
-    m_shape = readFeeTablesShape(m_shapeRead);
+    m_shape = readFeeTablesShape(m_shapeRead, KeptRows::tables());
     outcome.columnAdded = probeAndUpgrade();
     Script.ValidateAll();
-    // What the statements replace, read while the reservation keeps every
-    // other writer out: exactly what the way back puts back. The same read
-    // tells whether the schedule is there already.
+    // Read while the reservation keeps every other writer out: whether the
+    // schedule is there already, and how many rows of its date the run replaces.
     std::optional<Differences> before;
-    Read<std::vector<FeeTableBefore>> replaced;
+    int scheduleDateRows = -1; // unknown
     try {
-        const std::vector<FeeTableRead> read = readFeeTables(m_readBefore, m_shape, OtherDates::NotInactive);
+        const std::vector<FeeTableRead> read = readFeeTables(m_readBefore, m_shape);
         before = compareWithSchedule(m_shape, read);
-        replaced.found = feeTablesBefore(m_shape, read);
-    } catch (const std::exception& e) {
-        replaced.failure = messageOf(e); // the run tells why, where it fails for the same reason
-        if (!before)
-            before = scheduleFound();
+        scheduleDateRows = 0;
+        for (const FeeTableRead& table : read)
+            scheduleDateRows += int(table.scheduleDateRows.rows.size());
+    } catch (const std::exception&) {
+        before = scheduleFound(); // the run tells why, where it fails for the same reason
     }
     if (before && before->empty()) {
         outcome.kind = InstallOutcome::Kind::AlreadyInstalled;
@@ -132,6 +133,15 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
     const bool inPlace = before && scheduleInPlace(*before);
     if (inPlace)
         outcome.foundBefore = *before;
+    // Nothing outside the fee tables changes: not through a reference whose
+    // delete rule would take the practice's records along.
+    outcome.referring = referringRows(Connection, m_shape);
+    if (!outcome.referring.isEmpty()) {
+        outcome.kind = InstallOutcome::Kind::Referred;
+        saveLog(outcome);
+        return;
+    }
+    const Read<KeptRows::Install> kept = keepBefore();
     execute(outcome, inPlace ? FbScript::OnFailure::Stop : FbScript::OnFailure::GoOn);
     if (inPlace && outcome.kind == InstallOutcome::Kind::NotInstalled) {
         outcome.kind = InstallOutcome::Kind::InstalledDiffering;
@@ -139,17 +149,17 @@ void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& out
         outcome.reason = m_lastFailure;
     }
     if (outcome.kind == InstallOutcome::Kind::Installed)
-        commitWithWayBack(outcome, before, replaced);
+        commitWithWayBack(outcome, before, kept, scheduleDateRows);
     saveLog(outcome);
 }
 
 // A run that succeeded is committed once what it replaced is kept.
 void FeeScheduleInstall::commitWithWayBack(InstallOutcome& outcome, const std::optional<Differences>& before,
-                                           const Read<std::vector<FeeTableBefore>>& replaced)
+                                           const Read<KeptRows::Install>& kept, int scheduleDateRows)
 {
     const Read<std::vector<FeeTableRead>> after = readAfterTheRun(outcome);
     if (outcome.kind == InstallOutcome::Kind::Installed)
-        keepWayBack(outcome, replaced, after);
+        keepWayBack(outcome, kept, scheduleDateRows);
     if (outcome.kind == InstallOutcome::Kind::Installed) {
         commit(outcome, before);
         if (outcome.kind != InstallOutcome::Kind::Installed && outcome.kind != InstallOutcome::Kind::Unknown)
@@ -212,45 +222,87 @@ QString userName()
 }
 } // namespace
 
-// The fee tables as the run left them, before the commit: read once, for the
-// way back and to tell what the database holds. A connection lost meanwhile
-// stops the install as any lost connection does.
+// The fee tables as the run left them, before the commit, to tell what the
+// database holds. A connection lost meanwhile stops the install as any lost
+// connection does.
 FeeScheduleInstall::Read<std::vector<FeeTableRead>> FeeScheduleInstall::readAfterTheRun(InstallOutcome& outcome)
 {
     Read<std::vector<FeeTableRead>> after;
     try {
-        after.found = readFeeTables(m_readAfter, m_shape, OtherDates::Active);
+        after.found = readFeeTables(m_readAfter, m_shape);
     } catch (const std::exception& e) {
         after.failure = messageOf(e);
-        const auto* failure = dynamic_cast<const Failure*>(&e);
-        if (failure && losesTheConnection(*failure))
+        if (losesTheConnection(e))
             stop(outcome, e);
     }
     return after;
 }
 
+namespace {
+// A dialect 1 database refuses definitions of its types made in dialect 3 (SQLCODE -817).
+constexpr int notInThisDialect = -817;
+} // namespace
+
+void FeeScheduleInstall::define(const QString& definition)
+{
+    try {
+        Connection.executeImmediate(FDTransaction, definition);
+    } catch (const Failure& failure) {
+        if (failure.sqlCode() != notInThisDialect)
+            throw;
+        Connection.executeImmediate(FDTransaction, definition, 1);
+    }
+}
+
+// What the statements replace, kept in the database before they run, in the
+// program's tables made to fit the fee tables first (committed on their own,
+// as the column is). Where that cannot be done the install may still go on
+// without a way back (keepWayBack); a lost connection stops it.
+FeeScheduleInstall::Read<KeptRows::Install> FeeScheduleInstall::keepBefore()
+{
+    Read<KeptRows::Install> kept;
+    try {
+        const QStringList definitions = KeptRows::definitions(m_shape);
+        if (!definitions.isEmpty()) {
+            for (const QString& definition : definitions)
+                define(definition);
+            FDTransaction.commitRetaining();
+            m_shape = readFeeTablesShape(m_shapeRead, KeptRows::tables());
+        }
+        const KeptRows::Install install{QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime::currentDateTime()};
+        KeptRows::keepBefore(Connection, m_shape, install);
+        kept.found = install;
+    } catch (const std::exception& e) {
+        if (losesTheConnection(e))
+            throw;
+        kept.failure = messageOf(e);
+    }
+    return kept;
+}
+
 // Written before the commit, so that an install that could not keep it is not
-// committed where it replaces rows of the practice's; one that replaces none
-// goes on without it.
-void FeeScheduleInstall::keepWayBack(InstallOutcome& outcome, const Read<std::vector<FeeTableBefore>>& before,
-                                     const Read<std::vector<FeeTableRead>>& after)
+// committed where it replaces rows of the practice's, or where what it
+// replaces could not be kept at all and the schedule date had rows; one that
+// replaces none goes on without it.
+void FeeScheduleInstall::keepWayBack(InstallOutcome& outcome, const Read<KeptRows::Install>& kept, int scheduleDateRows)
 {
     outcome.practiceRowsReplaced = -1;
     try {
-        if (!before.found)
-            throw Failure(before.failure);
-        if (!after.found)
-            throw Failure(after.failure);
-        const std::vector<FeeTableAfter> left = feeTablesAfter(*before.found, *after.found);
-        outcome.practiceRowsReplaced = practiceRowsReplaced(*before.found, left);
-        const InstallFacts facts{QDateTime::currentDateTime(), Connection.attachString(), QSysInfo::machineHostName(),
-                                 userName()};
-        const QString path = m_sqlDir + WayBack::fileName(facts.when);
-        writeSystemTextFile(path, WayBack::script(*before.found, left, facts, Connection));
+        if (!kept.found)
+            throw Failure(kept.failure);
+        const KeptRows::Kept found = KeptRows::keepAfter(Connection, m_shape, *kept.found);
+        outcome.practiceRowsReplaced = found.practiceRowsReplaced;
+        const InstallFacts facts{kept.found->when, Connection.attachString(), QSysInfo::machineHostName(), userName()};
+        const QString path = m_sqlDir + WayBack::fileName(facts.when, kept.found->key);
+        writeSystemTextFile(path, WayBack::script(m_shape, *kept.found, found, facts));
         outcome.wayBackPath = path;
     } catch (const std::exception& e) {
+        if (losesTheConnection(e)) {
+            stop(outcome, e);
+            return;
+        }
         outcome.wayBackFailure = messageOf(e);
-        if (outcome.practiceRowsReplaced != 0)
+        if (outcome.practiceRowsReplaced > 0 || (outcome.practiceRowsReplaced < 0 && scheduleDateRows != 0))
             outcome.kind = InstallOutcome::Kind::WayBackNotWritten;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ErrorLog.h"
-#include "FeeTablesSnapshot.h"
+#include "KeptRows.h"
 #include "FailureAdvice.h"
 #include "ScheduleReadBack.h"
 #include "firebird/FbConnection.h"
@@ -46,6 +46,7 @@ struct InstallOutcome {
         Unknown,          // the commit's answer was lost, and the database could not tell whether it went in
         PasswordNotAccepted, // the typed password was refused: nothing changed, and it may be typed again
         WayBackNotWritten, // it would replace rows of the practice's, and what they held could not be kept: nothing changed
+        Referred, // rows of other tables refer to the rows it would replace, and would change with them: nothing changed
     };
     Kind kind = Kind::Installed;
     QString reason; // Refused, Stopped and Unknown: why; InstalledDiffering: why the run stopped
@@ -70,6 +71,10 @@ struct InstallOutcome {
     // Where the schedule was in place before the run but differed: what the
     // run replaced (Installed) or left as it was (InstalledDiffering).
     std::vector<ScheduleDifference> foundBefore;
+
+    // Referred: which rows of other tables refer to the fee rows it would
+    // replace (with foundBefore where the schedule is in place).
+    QStringList referring;
 
     // The way back: where it was written (Installed, Unknown), or why it could
     // not be; how many rows of the schedule date the install replaced (or would
@@ -127,14 +132,15 @@ private:
         std::optional<Found> found;
         QString failure;
     };
-    void keepWayBack(InstallOutcome& outcome, const Read<std::vector<FeeTableBefore>>& before,
-                     const Read<std::vector<FeeTableRead>>& after);
+    Read<KeptRows::Install> keepBefore();
+    void define(const QString& definition);
+    void keepWayBack(InstallOutcome& outcome, const Read<KeptRows::Install>& kept, int scheduleDateRows);
     static void dropWayBack(InstallOutcome& outcome);
     void commit(InstallOutcome& outcome, const std::optional<Differences>& before);
     void readAfterLostCommit(InstallOutcome& outcome, const std::optional<Differences>& before);
     Read<std::vector<FeeTableRead>> readAfterTheRun(InstallOutcome& outcome);
     void commitWithWayBack(InstallOutcome& outcome, const std::optional<Differences>& before,
-                           const Read<std::vector<FeeTableBefore>>& replaced);
+                           const Read<KeptRows::Install>& kept, int scheduleDateRows);
     void saveLog(InstallOutcome& outcome);
     void stop(InstallOutcome& outcome, const std::exception& e) const;
     void runStarting();

@@ -24,12 +24,10 @@ WholeRows WholeRows::only(const QStringList& names) const
 namespace {
 using SqlLiterals::name;
 
-const QString countColumn = QStringLiteral("N");
-
 // What the query reads of one table, and where in its rows.
 struct TablePart {
     const FeeSchedule::ScheduleTable* schedule;
-    QStringList columns; // stored ones and the schedule's, in the table's order
+    QStringList columns; // the schedule's, in the table's order
     int first = 0;       // the position of its first column in the query's rows
 };
 
@@ -42,7 +40,7 @@ QStringList readColumns(const FeeTablesShape& shape, const FeeSchedule::Schedule
 {
     QStringList columns;
     for (const QString& column : shape.columns.value(schedule.name)) {
-        if (shape.stored.value(schedule.name).contains(column) || schedule.columns.contains(column))
+        if (schedule.columns.contains(column))
             columns << column;
     }
     return columns;
@@ -53,7 +51,7 @@ QStringList readColumns(const FeeTablesShape& shape, const FeeSchedule::Schedule
 // that gives it values, the table's own.
 class UnionQuery {
 public:
-    UnionQuery(const std::vector<TablePart>& parts, OtherDates others) : m_parts(parts), m_others(others) {}
+    explicit UnionQuery(const std::vector<TablePart>& parts) : m_parts(parts) {}
 
     QString text() const
     {
@@ -72,7 +70,7 @@ private:
     // The part's own values where `own` gives them, NULL elsewhere.
     // Each row starts with its kind: the part's index, times two, plus one for rows of other dates.
     template <typename Own>
-    QString selectList(size_t part, bool otherDates, Own own, const QString& count) const
+    QString selectList(size_t part, bool otherDates, Own own) const
     {
         QStringList values{QString::number(int(part) * 2 + (otherDates ? 1 : 0))};
         for (size_t other = 0; other < m_parts.size(); ++other) {
@@ -81,16 +79,14 @@ private:
                 values << (value.isEmpty() ? QStringLiteral("NULL") : value);
             }
         }
-        return values.join(QStringLiteral(", ")) + QStringLiteral(", ") + count;
+        return values.join(QStringLiteral(", "));
     }
-
-    static QString nullCount() { return QStringLiteral("CAST(NULL AS INTEGER)"); }
 
     QString scheduleDateRows(size_t part) const
     {
         const QString& table = m_parts[part].schedule->name;
         return QStringLiteral("SELECT %1 FROM %2 WHERE SCHEDULE_DATE = '%3'")
-            .arg(selectList(part, false, [](const QString& column) { return name(column); }, nullCount()), name(table),
+            .arg(selectList(part, false, [](const QString& column) { return name(column); }), name(table),
                  Edition::scheduleDate);
     }
 
@@ -101,25 +97,15 @@ private:
         const auto own = [&keys](const QString& column) {
             return keys.contains(column) ? QStringLiteral("t.") + name(column) : QString();
         };
-        if (m_others == OtherDates::Active) {
-            return QStringLiteral("SELECT %1 FROM %2 t WHERE t.%3 = 'T' AND t.SCHEDULE_DATE <> '%4'")
-                .arg(selectList(part, true, own, nullCount()), name(schedule.name),
-                     FeeSchedule::activeColumn, Edition::scheduleDate);
-        }
-        // With each row the count of its date's rows, from one grouping of the table.
-        return QStringLiteral("SELECT %1 FROM %2 t JOIN (SELECT SCHEDULE_DATE, COUNT(*) AS N FROM %2 "
-                              "WHERE SCHEDULE_DATE <> '%3' GROUP BY SCHEDULE_DATE) d ON d.SCHEDULE_DATE = t.SCHEDULE_DATE "
-                              "WHERE t.%4 IS DISTINCT FROM 'F'")
-            .arg(selectList(part, true, own, QStringLiteral("CAST(d.N AS INTEGER)")), name(schedule.name),
-                 Edition::scheduleDate, FeeSchedule::activeColumn);
+        return QStringLiteral("SELECT %1 FROM %2 t WHERE t.%3 = 'T' AND t.SCHEDULE_DATE <> '%4'")
+            .arg(selectList(part, true, own), name(schedule.name), FeeSchedule::activeColumn, Edition::scheduleDate);
     }
 
     const std::vector<TablePart>& m_parts;
-    OtherDates m_others;
 };
 } // namespace
 
-std::vector<FeeTableRead> readFeeTables(FbQuery& query, const FeeTablesShape& shape, OtherDates others)
+std::vector<FeeTableRead> readFeeTables(FbQuery& query, const FeeTablesShape& shape)
 {
     std::vector<FeeTableRead> tables;
     std::vector<TablePart> parts;
@@ -140,7 +126,7 @@ std::vector<FeeTableRead> readFeeTables(FbQuery& query, const FeeTablesShape& sh
     }
     if (parts.empty())
         return tables;
-    query.SQL = UnionQuery(parts, others).text();
+    query.SQL = UnionQuery(parts).text();
     query.KeepRows = true;
     query.Open();
     const std::vector<FbFieldType>& types = query.fieldTypes();
@@ -152,24 +138,14 @@ std::vector<FeeTableRead> readFeeTables(FbQuery& query, const FeeTablesShape& sh
         };
         read.scheduleDateRows = {table.columns, typesOf(table.first, int(table.columns.size())), {}};
         WholeRows all{table.columns, read.scheduleDateRows.types, {}};
-        all.columns << countColumn;
-        all.types.push_back(types.back());
-        std::vector<std::vector<QVariant>> otherRows;
         for (const std::vector<QVariant>& row : query.rows()) {
             const int kind = row[0].toInt();
             if (kind / 2 != int(part))
                 continue;
             std::vector<QVariant> values(row.begin() + table.first, row.begin() + table.first + table.columns.size());
-            if (kind % 2 == 0) {
-                read.scheduleDateRows.rows.push_back(std::move(values));
-            } else {
-                values.push_back(row.back());
-                all.rows.push_back(std::move(values));
-            }
+            (kind % 2 == 0 ? read.scheduleDateRows : all).rows.push_back(std::move(values));
         }
-        QStringList otherColumns = keyColumns(*table.schedule);
-        otherColumns << countColumn;
-        read.otherDates = all.only(otherColumns);
+        read.otherDates = all.only(keyColumns(*table.schedule));
     }
     return tables;
 }

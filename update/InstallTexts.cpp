@@ -231,15 +231,59 @@ QString InstallTexts::installedAgain(int replaced, const QString& logPath, const
            + listedIn(logPath, logFailure) + QStringLiteral("\rThe install put the published values in their place.");
 }
 
+namespace {
+QString inPlaceButDiffering(const QString& differencesFound)
+{
+    return QStringLiteral("The fee schedule of %1 is in this database, but not as published:\r").arg(Edition::scheduleDay)
+           + differencesFound + QStringLiteral("\rIt could not be installed again as published: ");
+}
+
+QString othersChanged(const QStringList& referring)
+{
+    return QStringLiteral("rows of other tables refer to its rows, and the database would delete or change them "
+                          "with them:\r")
+           + referring.join(u'\r');
+}
+} // namespace
+
 QString InstallTexts::installedDiffering(const QString& differencesFound, int stoppedAt, int statements,
                                          const QString& reason, bool columnAdded)
 {
-    return QStringLiteral("The fee schedule of %1 is in this database, but not as published:\r").arg(Edition::scheduleDay)
-           + differencesFound
-           + QStringLiteral("\rIt could not be installed again as published: statement %1 of %2 failed: ")
-                 .arg(stoppedAt)
-                 .arg(statements)
-           + reason + tablesUnchanged() + columnKept(columnAdded);
+    return inPlaceButDiffering(differencesFound)
+           + QStringLiteral("statement %1 of %2 failed: ").arg(stoppedAt).arg(statements) + reason + tablesUnchanged()
+           + columnKept(columnAdded);
+}
+
+QString InstallTexts::installedDifferingReferred(const QString& differencesFound, const QStringList& referring,
+                                                 bool columnAdded)
+{
+    return inPlaceButDiffering(differencesFound) + othersChanged(referring) + tablesUnchanged()
+           + columnKept(columnAdded);
+}
+
+QString InstallTexts::referredByOthers(const QStringList& referring, bool columnAdded)
+{
+    return QStringLiteral("The fee schedule was not installed: it replaces the fee rows dated %1, and ")
+               .arg(Edition::scheduleDay)
+           + othersChanged(referring) + tablesUnchanged() + columnKept(columnAdded)
+           + QStringLiteral("\rThe install changes no row outside the fee tables: those rows would have to refer "
+                            "to other fee rows first.");
+}
+
+QString InstallTexts::referringRows(const QString& table, int rows, const QString& feeTable, const QStringList& codes,
+                                    const QString& deleteRule)
+{
+    constexpr qsizetype named = 10;
+    QString listed = codes.mid(0, named).join(QStringLiteral(", "));
+    if (codes.size() > named)
+        listed += QStringLiteral(" and %1 more").arg(codes.size() - named);
+    const QString action = deleteRule == QStringLiteral("CASCADE") ? QStringLiteral("delete these rows too")
+                           : deleteRule == QStringLiteral("SET NULL") ? QStringLiteral("clear their reference")
+                                                                       : QStringLiteral("set their reference to its default");
+    return QStringLiteral("%1: %2 %3 to the %4 rows %5; deleting those, the database would %6 (ON DELETE %7).")
+        .arg(table)
+        .arg(rows)
+        .arg(rows == 1 ? QStringLiteral("row refers") : QStringLiteral("rows refer"), feeTable, listed, action, deleteRule);
 }
 
 QString InstallTexts::unknownWhetherInstalled(const QString& reason, bool columnAdded)
@@ -268,8 +312,10 @@ QString practiceRows(int rows, bool past)
 QString InstallTexts::practiceRowsKept(int rows, const QString& wayBackPath)
 {
     return QStringLiteral("The install replaced ") + practiceRows(rows, true)
-           + QStringLiteral(".\rWhat the fee tables held before the install is kept in %1. Applied as the script copy "
-                            "is, it puts them back, as long as they have not been changed since.")
+           + QStringLiteral(".\rWhat the fee tables held before the install is kept in the database, and the way back to "
+                            "it in %1. Applied as the script copy is, it puts them back, as long as they have not been "
+                            "changed since; where it cannot, it changes nothing, and its error message, beginning "
+                            "\"Nothing was changed:\", says why.")
                  .arg(wayBackPath);
 }
 
@@ -277,7 +323,7 @@ QString InstallTexts::wayBackNotWritten(int rows, const QString& reason, bool co
 {
     if (rows < 0)
         return QStringLiteral("The fee schedule was not installed: what it would replace in the fee tables could not "
-                              "be read, to be kept first:\r")
+                              "be kept first:\r")
                + reason + tablesUnchanged() + columnKept(columnAdded);
     return QStringLiteral("The fee schedule was not installed: it would replace ") + practiceRows(rows, false)
            + QStringLiteral(", and what they hold could not be kept first:\r") + reason + tablesUnchanged()

@@ -70,6 +70,15 @@ QString installedAgain(int replaced, const QString& logPath, const QString& logF
 // installed again: statement `stoppedAt` failed for `reason`.
 QString installedDiffering(const QString& differencesFound, int stoppedAt, int statements, const QString& reason,
                            bool columnAdded);
+// The same, where it could not be installed again because rows of other
+// tables refer to it through references that would change them (`referring`, referringRows).
+QString installedDifferingReferred(const QString& differencesFound, const QStringList& referring, bool columnAdded);
+// Rows of other tables refer to the fee rows the install would replace, through
+// references whose delete rule would change them: it changed nothing.
+QString referredByOthers(const QStringList& referring, bool columnAdded);
+// One referring table's line: `rows` rows of it refer to `codes` of feeTable.
+QString referringRows(const QString& table, int rows, const QString& feeTable, const QStringList& codes,
+                      const QString& deleteRule);
 // The commit's answer was lost, and the database could not be read again.
 QString unknownWhetherInstalled(const QString& reason, bool columnAdded);
 QString installedUnchecked(const QString& reason);
@@ -77,6 +86,6 @@ QString installedUnchecked(const QString& reason);
 // published schedule's; what the tables held before is kept at wayBackPath.
 QString practiceRowsKept(int rows, const QString& wayBackPath);
 // The install would replace `rows` such rows (-1: what it replaces could not
-// be read), and the way back could not be kept, for `reason`: it was not committed.
+// be kept in the database), and the way back could not be kept, for `reason`: it was not committed.
 QString wayBackNotWritten(int rows, const QString& reason, bool columnAdded);
 } // namespace InstallTexts

@@ -172,7 +172,7 @@ std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection)
     connection.transaction().autoCommitted([&] {
         FbQuery query(connection);
         const FeeTablesShape shape = readFeeTablesShape(query);
-        differences = compareWithSchedule(shape, readFeeTables(query, shape, OtherDates::Active));
+        differences = compareWithSchedule(shape, readFeeTables(query, shape));
     });
     return differences;
 }

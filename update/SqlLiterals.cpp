@@ -1,67 +1,41 @@
 #include "SqlLiterals.h"
 
-#include "firebird/FbQuery.h"
-#include "platform/Failure.h"
-
-#include <QDateTime>
 #include <QRegularExpression>
-#include <cmath>
-#include <ibase.h>
+#include <QSet>
 
 namespace SqlLiterals {
 namespace {
-// Long texts and blobs go in parts: an engine reads no literal longer than 32,767 bytes.
-constexpr qsizetype partLength = 4000;
-
-QString unwritable(const FbFieldType& type)
+// The reserved words of Firebird 2.5, 3, 4 and 5 together.
+const QSet<QString>& reservedWords()
 {
-    throw Failure(QStringLiteral("A value of the SQL type %1 cannot be written as a literal.").arg(type.sqlType));
-}
-
-// A blob from its parts, each a literal of its own, joined as the blob they make.
-QString blobOf(const QStringList& parts, const FbFieldType& type)
-{
-    QString blob = QStringLiteral("CAST(%1 AS %2)").arg(parts.isEmpty() ? QStringLiteral("''") : parts.first(),
-                                                          type.sqlName());
-    for (qsizetype part = 1; part < parts.size(); ++part)
-        blob += QStringLiteral(" || ") + parts[part];
-    return blob;
-}
-
-QString textBlob(const QString& text, const FbFieldType& type)
-{
-    QStringList parts;
-    for (qsizetype at = 0; at < text.size(); at += partLength)
-        parts << quoted(text.mid(at, partLength));
-    return blobOf(parts, type);
-}
-
-QString byteBlob(const QByteArray& bytes, const FbFieldType& type)
-{
-    QStringList parts;
-    for (qsizetype at = 0; at < bytes.size(); at += partLength / 2)
-        parts << QStringLiteral("x'%1'").arg(QString::fromLatin1(bytes.mid(at, partLength / 2).toHex().toUpper()));
-    return blobOf(parts, type);
-}
-
-QString text(const QString& value)
-{
-    if (value.size() <= partLength)
-        return quoted(value);
-    QStringList parts;
-    for (qsizetype at = 0; at < value.size(); at += partLength)
-        parts << quoted(value.mid(at, partLength));
-    return parts.join(QStringLiteral(" || "));
-}
-
-QString real(const QVariant& value, const FbFieldType& type)
-{
-    if (value.userType() == QMetaType::QString) // dialect 1's number, exact at its scale
-        return value.toString();
-    const double number = value.toDouble();
-    if (!std::isfinite(number))
-        return unwritable(type);
-    return QString::number(number, 'e', 16); // as many digits as give the same double again
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const QString& word : QStringLiteral(
+                 "ACTIVE ADD ADMIN AFTER ALL ALTER AND ANY AS ASC ASCENDING AT AUTO AVG BEFORE BEGIN BETWEEN BIGINT "
+                 "BINARY BIT_LENGTH BLOB BOOLEAN BOTH BY CASE CAST CHAR CHAR_LENGTH CHARACTER CHARACTER_LENGTH CHECK "
+                 "CLOSE COLLATE COLUMN COMMENT COMMIT CONNECT CONSTRAINT CORR COUNT COVAR_POP COVAR_SAMP CREATE CROSS "
+                 "CURRENT CURRENT_CONNECTION CURRENT_DATE CURRENT_ROLE CURRENT_TIME CURRENT_TIMESTAMP "
+                 "CURRENT_TRANSACTION CURRENT_USER CURSOR DATE DAY DEC DECFLOAT DECIMAL DECLARE DEFAULT DELETE "
+                 "DELETING DESC DESCENDING DETERMINISTIC DISCONNECT DISTINCT DO DOMAIN DOUBLE DROP ELSE END ESCAPE "
+                 "EXCEPTION EXECUTE EXISTS EXIT EXTERNAL EXTRACT FALSE FETCH FILTER FLOAT FOR FOREIGN FROM FULL "
+                 "FUNCTION GDSCODE GEN_ID GENERATOR GLOBAL GRANT GROUP HAVING HOUR IF IN INACTIVE INDEX INNER "
+                 "INSENSITIVE INSERT INSERTING INT INT128 INTEGER INTO IS JOIN KEY LATERAL LEADING LEFT LIKE LOCAL "
+                 "LOCALTIME LOCALTIMESTAMP LONG LOWER MAX MERGE MIN MINUTE MONTH NATIONAL NATURAL NCHAR NO NOT NULL "
+                 "NUMERIC OCTET_LENGTH OF OFFSET ON ONLY OPEN OR ORDER OUTER OVER PARAMETER PLAN POSITION POST_EVENT "
+                 "PRECISION PRIMARY PROCEDURE PUBLICATION RDB$DB_KEY RDB$ERROR RDB$GET_CONTEXT RDB$GET_TRANSACTION_CN "
+                 "RDB$RECORD_VERSION RDB$ROLE_IN_USE RDB$SET_CONTEXT RDB$SYSTEM_PRIVILEGE REAL RECORD_VERSION "
+                 "RECREATE RECURSIVE REFERENCES REGR_AVGX REGR_AVGY REGR_COUNT REGR_INTERCEPT REGR_R2 REGR_SLOPE "
+                 "REGR_SXX REGR_SXY REGR_SYY RELEASE RESETTING RETURN RETURNING_VALUES RETURNS REVOKE RIGHT ROLLBACK "
+                 "ROW ROW_COUNT ROWS SAVEPOINT SCROLL SECOND SELECT SENSITIVE SET SIMILAR SMALLINT SOME SQLCODE "
+                 "SQLSTATE START STDDEV_POP STDDEV_SAMP SUM SUSPEND TABLE THEN TIME TIMESTAMP TIMEZONE_HOUR "
+                 "TIMEZONE_MINUTE TO TRAILING TRIGGER TRIM TRUE UNBOUNDED UNION UNIQUE UNKNOWN UPDATE UPDATING UPPER "
+                 "USER USING VALUE VALUES VAR_POP VAR_SAMP VARBINARY VARCHAR VARIABLE VARYING VIEW WHEN WHERE WHILE "
+                 "WINDOW WITH WITHOUT YEAR")
+                 .split(u' '))
+            set.insert(word);
+        return set;
+    }();
+    return words;
 }
 } // namespace
 
@@ -70,51 +44,24 @@ QString quoted(const QString& text)
     return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-QString literal(const QVariant& value, const FbFieldType& type)
-{
-    if (value.isNull())
-        return QStringLiteral("NULL");
-    switch (type.sqlType) {
-    case SQL_TEXT:
-    case SQL_VARYING:
-        return text(value.toString());
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-        return value.toString(); // a whole number, or one exact at its scale
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return real(value, type);
-    case SQL_TYPE_DATE:
-        return QStringLiteral("DATE '%1'").arg(value.toDate().toString(Qt::ISODate));
-    case SQL_TYPE_TIME:
-        return QStringLiteral("TIME '%1'").arg(value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-    case SQL_TIMESTAMP:
-        return QStringLiteral("TIMESTAMP '%1'")
-            .arg(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
-    case SQL_BOOLEAN:
-        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case SQL_BLOB:
-        return value.userType() == QMetaType::QByteArray ? byteBlob(value.toByteArray(), type)
-                                                         : textBlob(value.toString(), type);
-    default:
-        return unwritable(type);
-    }
-}
-
-QString typedLiteral(const QVariant& value, const FbFieldType& type)
-{
-    if (type.sqlType == SQL_BLOB && !value.isNull())
-        return literal(value, type); // cast already
-    return QStringLiteral("CAST(%1 AS %2)").arg(literal(value, type), type.sqlName());
-}
-
 QString name(const QString& stored)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
-    if (plain.match(stored).hasMatch())
+    if (plain.match(stored).hasMatch() && !reservedWords().contains(stored))
         return stored;
+    return identifier(stored);
+}
+
+QString identifier(const QString& stored)
+{
     return u'"' + QString(stored).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString commentSafe(const QString& text)
+{
+    QString safe;
+    for (const QChar c : text)
+        safe += c.category() == QChar::Other_Control ? QChar(u' ') : c;
+    return safe.replace(QStringLiteral("*/"), QStringLiteral("* /"));
 }
 } // namespace SqlLiterals

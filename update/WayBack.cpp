@@ -5,35 +5,15 @@
 #include "InstallTexts.h"
 #include "SqlLiterals.h"
 #include "db/PracticeDatabase.h"
-#include "firebird/FbConnection.h"
-#include "firebird/FbQuery.h"
-#include "platform/Failure.h"
-#include "platform/SystemTextFile.h"
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QMap>
 
-using SqlLiterals::literal;
 using SqlLiterals::quoted;
 
 namespace {
 const QString indent(2, u' ');
-
-// A derived table of no more rows than this: an engine joins at most 255 tables in one query.
-constexpr size_t rowsPerSelect = 200;
-// Codes in one IN list: an engine takes at most 1,500.
-constexpr qsizetype codesPerList = 1000;
-
-QString dateLiteral()
-{
-    return quoted(Edition::scheduleDate);
-}
-
-QString raise(const QString& message)
-{
-    return QStringLiteral("EXCEPTION %1 %2;").arg(WayBack::exceptionName(), quoted(message));
-}
+const QString dateColumn = QStringLiteral("SCHEDULE_DATE");
 
 QString whenOf(const InstallFacts& facts)
 {
@@ -43,6 +23,27 @@ QString whenOf(const InstallFacts& facts)
 QString installNamed(const InstallFacts& facts)
 {
     return QStringLiteral("the install of %1 on %2").arg(Edition::scriptCopy, whenOf(facts));
+}
+
+// The refusals, word for word; each begins as the file's comment says.
+QString otherDatabase(const InstallFacts& facts)
+{
+    return QStringLiteral("Nothing was changed: this is not the database %1 went into, or what that install kept is "
+                          "no longer in it.")
+        .arg(installNamed(facts));
+}
+
+QString undoneAlready(const InstallFacts& facts)
+{
+    return QStringLiteral("Nothing was changed: the way back from %1 was applied to this database already.")
+        .arg(installNamed(facts));
+}
+
+QString laterInstall(const InstallFacts& facts)
+{
+    return QStringLiteral("Nothing was changed: another install was made into this database after %1. Apply the way "
+                          "back from that one first (the newest such file), then this one.")
+        .arg(installNamed(facts));
 }
 
 QString changedSince(const QString& table, const InstallFacts& facts)
@@ -59,12 +60,19 @@ QString otherRowsActive(const QString& table, const InstallFacts& facts)
         .arg(table, installNamed(facts));
 }
 
-// date: the date's literal, its text between the apostrophes.
-QString notLeftInactive(const QString& table, const QString& date, const InstallFacts& facts)
+QString notLeftInactive(const QString& table, const InstallFacts& facts)
 {
-    return QStringLiteral("Nothing was changed: the %1 rows dated %2 that %3 made inactive are not as it left them: "
-                          "rows were added, deleted or made active since; the way back would undo that too.")
-        .arg(table, date.section(u'\'', 1, 1), installNamed(facts));
+    return QStringLiteral("Nothing was changed: the %1 rows of other dates that %2 made inactive are not as it left "
+                          "them: rows were deleted or made active since; the way back would undo that too.")
+        .arg(table, installNamed(facts));
+}
+
+QString referredBy(const ActingReference& reference, const InstallFacts& facts)
+{
+    return QStringLiteral("Nothing was changed: rows of %1 refer to %2 rows dated %3 that the way back would delete, "
+                          "and the database would change them with it (ON DELETE %4); they were entered after %5. "
+                          "The schedule stays.")
+        .arg(reference.table, reference.feeTable, Edition::scheduleDay, reference.deleteRule, installNamed(facts));
 }
 
 QString referredTo(const InstallFacts& facts)
@@ -74,58 +82,61 @@ QString referredTo(const InstallFacts& facts)
         .arg(Edition::scheduleDay, installNamed(facts));
 }
 
-// "SELECT CAST(v AS type) C1, ... FROM RDB$DATABASE UNION ALL SELECT v, ... FROM RDB$DATABASE ...":
-// rows as a derived table, its first row fixing each column's type.
-QString derivedTable(const WholeRows& rows, size_t from, size_t to)
+QString changedWhilePutBack(const QString& table, const InstallFacts& facts)
 {
-    QStringList selects;
-    for (size_t row = from; row < to; ++row) {
-        QStringList values;
-        for (qsizetype column = 0; column < rows.columns.size(); ++column) {
-            const QVariant& value = rows.rows[row][size_t(column)];
-            const FbFieldType& type = rows.types[size_t(column)];
-            values << (row == from ? SqlLiterals::typedLiteral(value, type) + u' ' + SqlLiterals::name(rows.columns[column])
-                                   : literal(value, type));
-        }
-        selects << QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM RDB$DATABASE");
-    }
-    return selects.join(QStringLiteral("\n") + indent + indent + QStringLiteral("UNION ALL "));
+    return QStringLiteral("Nothing was changed: a trigger of the practice's on %1 changed the rows the way back put "
+                          "back, so they would not be as they were before %2. The schedule stays.")
+        .arg(table, installNamed(facts));
 }
 
-// Each part of the rows, no more than a derived table holds.
-template <typename Part>
-void inParts(const WholeRows& rows, Part&& part)
+QString raise(const QString& message)
 {
-    for (size_t from = 0; from < rows.rows.size(); from += rowsPerSelect)
-        part(derivedTable(rows, from, std::min(rows.rows.size(), from + rowsPerSelect)));
-}
-
-QString namesOf(const WholeRows& rows)
-{
-    QStringList names;
-    for (const QString& column : rows.columns)
-        names << SqlLiterals::name(column);
-    return names.join(QStringLiteral(", "));
+    return QStringLiteral("EXCEPTION %1 %2;").arg(WayBack::exceptionName(), quoted(message));
 }
 
 class Composer {
 public:
-    Composer(const std::vector<FeeTableBefore>& before, const std::vector<FeeTableAfter>& after,
-             const InstallFacts& facts)
-        : m_before(before), m_after(after), m_facts(facts)
+    Composer(const FeeTablesShape& shape, const KeptRows::Install& install, const InstallFacts& facts)
+        : m_shape(shape), m_install(install), m_facts(facts)
     {
+    }
+
+    // Refuses in a database that has no such install, also where the tables
+    // of kept rows are missing, which the next block could not even name.
+    QString databaseCheck() const
+    {
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE INSTALL_KEY = %2")
+                                  .arg(id(KeptRows::installsTable()), quoted(m_install.key));
+        return QStringList{
+            QStringLiteral("EXECUTE BLOCK AS"),
+            indent + QStringLiteral("DECLARE n INTEGER = 0;"),
+            QStringLiteral("BEGIN"),
+            indent + QStringLiteral("IF (EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = %1)) THEN")
+                         .arg(quoted(KeptRows::installsTable())),
+            indent + indent + QStringLiteral("EXECUTE STATEMENT %1 INTO :n;").arg(quoted(count)),
+            indent + QStringLiteral("IF (n = 0) THEN ") + raise(otherDatabase(m_facts)),
+            QStringLiteral("END^")}
+            .join(u'\n');
     }
 
     QString block()
     {
-        m_lines << QStringLiteral("EXECUTE BLOCK AS") << indent + QStringLiteral("DECLARE n INTEGER;")
-                << indent + QStringLiteral("DECLARE found INTEGER;") << QStringLiteral("BEGIN");
-        for (const FeeTableAfter& table : m_after)
+        m_lines << QStringLiteral("EXECUTE BLOCK AS") << indent + QStringLiteral("DECLARE install_no INTEGER;")
+                << indent + QStringLiteral("DECLARE undone TIMESTAMP;") << indent + QStringLiteral("DECLARE n INTEGER;")
+                << indent + QStringLiteral("DECLARE kept INTEGER;") << indent + QStringLiteral("DECLARE same INTEGER;")
+                << QStringLiteral("BEGIN");
+        checkInstall();
+        for (const QString& table : FeeSchedule::scheduleTableNames())
             checkLeft(table);
-        for (auto table = m_after.rbegin(); table != m_after.rend(); ++table)
-            line(QStringLiteral("DELETE FROM %1 WHERE SCHEDULE_DATE = %2;").arg(SqlLiterals::name(table->table), dateLiteral()));
-        for (const FeeTableBefore& table : m_before)
+        for (const ActingReference& reference : m_shape.actingReferences)
+            checkReference(reference);
+        const QStringList tables = FeeSchedule::scheduleTableNames();
+        for (auto table = tables.crbegin(); table != tables.crend(); ++table)
+            line(QStringLiteral("DELETE FROM %1 WHERE %2 = %3;").arg(id(*table), id(dateColumn), date()));
+        for (const QString& table : tables)
             putBack(table);
+        line(QStringLiteral("UPDATE %1 SET UNDONE_AT = CURRENT_TIMESTAMP WHERE INSTALL_NO = :install_no;")
+                 .arg(id(KeptRows::installsTable())));
         line(QStringLiteral("WHEN GDSCODE foreign_key DO"));
         line(indent + raise(referredTo(m_facts)));
         m_lines << QStringLiteral("END^");
@@ -133,161 +144,192 @@ public:
     }
 
 private:
+    static QString id(const QString& name) { return SqlLiterals::name(name); }
+    static QString date() { return quoted(Edition::scheduleDate); }
     void line(const QString& text) { m_lines << indent + text; }
 
-    void checkLeft(const FeeTableAfter& table)
+    QString kept(const QString& table, const QString& alias, const QString& keptAs) const
     {
-        const QString name = SqlLiterals::name(table.table);
-        const WholeRows& rows = table.scheduleDateRows;
-        line(QStringLiteral("-- %1: as the install left it").arg(table.table));
-        line(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE = %2 INTO :n;").arg(name, dateLiteral()));
-        line(QStringLiteral("IF (n <> %1) THEN %2").arg(rows.rows.size()).arg(raise(changedSince(table.table, m_facts))));
-        line(QStringLiteral("found = 0;"));
-        QStringList same;
-        for (const QString& column : rows.columns) {
-            const QString c = SqlLiterals::name(column);
-            same << QStringLiteral("t.%1 IS NOT DISTINCT FROM v.%1").arg(c);
+        return QStringLiteral("%1 %2 WHERE %2.%3 = :install_no AND %2.%4 = '%5'")
+            .arg(id(KeptRows::keptTable(table)), alias, id(KeptRows::installColumn), id(KeptRows::keptAsColumn), keptAs);
+    }
+
+    QString codeOf(const QString& table) const
+    {
+        for (const FeeSchedule::ScheduleTable& schedule : FeeSchedule::scheduleTables()) {
+            if (schedule.name == table)
+                return schedule.columns[1];
         }
-        inParts(rows, [&](const QString& derived) {
-            line(QStringLiteral("SELECT COUNT(*) FROM %1 t JOIN (%2) v\n%3%3ON %4 INTO :n;")
-                     .arg(name, derived, indent, same.join(QStringLiteral(" AND "))));
-            line(QStringLiteral("found = found + n;"));
-        });
-        line(QStringLiteral("IF (found <> %1) THEN %2").arg(rows.rows.size()).arg(raise(changedSince(table.table, m_facts))));
-        line(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHEDULE_DATE <> %2 AND %3 IS DISTINCT FROM 'F' INTO :n;")
-                 .arg(name, dateLiteral(), FeeSchedule::activeColumn));
-        line(QStringLiteral("IF (n <> 0) THEN %1").arg(raise(otherRowsActive(table.table, m_facts))));
+        return QString();
     }
 
-    void putBack(const FeeTableBefore& table)
+    // The kept rows of one kind, each found in the table as it is now by `same`:
+    // refused unless there are as many such rows in the table as kept, and every kept one is found.
+    void expectKept(const QString& table, const QString& keptAs, const QString& same, const QString& inTable,
+                    const QString& refusal)
     {
-        const QString name = SqlLiterals::name(table.table);
-        line(QStringLiteral("-- %1: as it was before the install").arg(table.table));
-        const WholeRows& rows = table.scheduleDateRows;
-        inParts(rows, [&](const QString& derived) {
-            line(QStringLiteral("INSERT INTO %1 (%2)\n%3%3%4;").arg(name, namesOf(rows), indent, derived));
-        });
-        reactivate(table);
+        line(QStringLiteral("SELECT COUNT(*) FROM %1 INTO :kept;").arg(kept(table, QStringLiteral("k"), keptAs)));
+        line(QStringLiteral("SELECT COUNT(*) FROM %1 AND EXISTS (SELECT 1 FROM %2 t WHERE %3) INTO :same;")
+                 .arg(kept(table, QStringLiteral("k"), keptAs), id(table), same));
+        line(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 INTO :n;").arg(id(table), inTable));
+        line(QStringLiteral("IF (n <> kept OR same <> kept) THEN ") + raise(refusal));
     }
 
-    // The rows the install made inactive, active again as they were: a whole
-    // date at once where every row of it was, else by code.
-    void reactivate(const FeeTableBefore& table)
+    QString sameRow(const QString& table) const
     {
-        const WholeRows& others = table.activeOthers;
-        // By date and former IS_ACTIVE: the codes.
-        QMap<std::pair<QString, QString>, QStringList> groups;
-        for (const std::vector<QVariant>& row : others.rows)
-            groups[{literal(row[0], others.types[0]), literal(row[2], others.types[2])}] << literal(row[1], others.types[1]);
-        for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
-            const auto& [date, active] = group.key();
-            const QString where = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE SCHEDULE_DATE = %4 AND %2 = 'F'")
-                                      .arg(SqlLiterals::name(table.table), FeeSchedule::activeColumn, active, date);
-            const QStringList& codes = group.value();
-            const QString refused = raise(notLeftInactive(table.table, date, m_facts));
-            if (codes.size() == table.rowsOfDate.value(date)) {
-                update(where, codes.size(), refused);
-                continue;
-            }
-            for (qsizetype from = 0; from < codes.size(); from += codesPerList) {
-                const QStringList part = codes.mid(from, codesPerList);
-                update(where + QStringLiteral(" AND %1 IN (%2)").arg(SqlLiterals::name(table.codeColumn), part.join(QStringLiteral(", "))),
-                       part.size(), refused);
-            }
-        }
+        return KeptRows::sameRow(m_shape, table, QStringLiteral("t"), QStringLiteral("k"), SqlLiterals::name);
     }
 
-    // An update of `rows` rows, refused where it finds another number.
-    void update(const QString& statement, qsizetype rows, const QString& refused)
+    QString sameKeyAndFlag(const QString& table, const QString& flag) const
     {
-        line(statement + u';');
-        line(QStringLiteral("IF (ROW_COUNT <> %1) THEN %2").arg(rows).arg(refused));
+        return QStringLiteral("t.%1 = k.%1 AND t.%2 = k.%2 AND t.%3 %4")
+            .arg(id(dateColumn), id(codeOf(table)), id(FeeSchedule::activeColumn), flag);
     }
 
-    const std::vector<FeeTableBefore>& m_before;
-    const std::vector<FeeTableAfter>& m_after;
+    void checkInstall()
+    {
+        line(QStringLiteral("-- this database's install, the newest one not undone"));
+        line(QStringLiteral("SELECT INSTALL_NO, UNDONE_AT FROM %1 WHERE INSTALL_KEY = %2 INTO :install_no, :undone;")
+                 .arg(id(KeptRows::installsTable()), quoted(m_install.key)));
+        line(QStringLiteral("IF (install_no IS NULL) THEN ") + raise(otherDatabase(m_facts)));
+        line(QStringLiteral("IF (undone IS NOT NULL) THEN ") + raise(undoneAlready(m_facts)));
+        line(QStringLiteral("IF (EXISTS (SELECT 1 FROM %1 WHERE INSTALL_NO > :install_no AND UNDONE_AT IS NULL)) THEN ")
+                 .arg(id(KeptRows::installsTable()))
+             + raise(laterInstall(m_facts)));
+    }
+
+    void checkLeft(const QString& table)
+    {
+        line(QStringLiteral("-- %1: as the install left it").arg(table));
+        expectKept(table, KeptRows::left, sameRow(table), QStringLiteral("%1 = %2").arg(id(dateColumn), date()),
+                   changedSince(table, m_facts));
+        expectKept(table, KeptRows::leftActive, sameKeyAndFlag(table, QStringLiteral("IS NOT DISTINCT FROM k.%1").arg(id(FeeSchedule::activeColumn))),
+                   QStringLiteral("%1 <> %2 AND %3 IS DISTINCT FROM 'F'").arg(id(dateColumn), date(), id(FeeSchedule::activeColumn)),
+                   otherRowsActive(table, m_facts));
+        line(QStringLiteral("SELECT COUNT(*) FROM %1 AND NOT EXISTS (SELECT 1 FROM %2 t WHERE %3) INTO :n;")
+                 .arg(kept(table, QStringLiteral("k"), KeptRows::madeInactive), id(table), sameKeyAndFlag(table, QStringLiteral("= 'F'"))));
+        line(QStringLiteral("IF (n > 0) THEN ") + raise(notLeftInactive(table, m_facts)));
+    }
+
+    // Rows of another table that refer to the rows it would delete, which
+    // the database would delete or change with them.
+    void checkReference(const ActingReference& reference)
+    {
+        QStringList on;
+        for (qsizetype column = 0; column < reference.columns.size(); ++column)
+            on << QStringLiteral("r.%1 = t.%2").arg(id(reference.columns[column]), id(reference.feeColumns[column]));
+        QString where = QStringLiteral("t.%1 = %2").arg(id(dateColumn), date());
+        if (FeeSchedule::scheduleTableNames().contains(reference.table)) // its own rows of the date go anyway
+            where += QStringLiteral(" AND r.%1 <> %2").arg(id(dateColumn), date());
+        line(QStringLiteral("-- %1 refers to %2 (ON DELETE %3)").arg(reference.table, reference.feeTable, reference.deleteRule));
+        line(QStringLiteral("IF (EXISTS (SELECT 1 FROM %1 r JOIN %2 t ON %3 WHERE %4)) THEN ")
+                 .arg(id(reference.table), id(reference.feeTable), on.join(QStringLiteral(" AND ")), where)
+             + raise(referredBy(reference, m_facts)));
+    }
+
+    void putBack(const QString& table)
+    {
+        QStringList columns;
+        for (const QString& column : KeptRows::keptColumns(m_shape, table))
+            columns << id(column);
+        const QString names = columns.join(QStringLiteral(", "));
+        line(QStringLiteral("-- %1: as it was before the install").arg(table));
+        line(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3;")
+                 .arg(id(table), names, kept(table, QStringLiteral("k"), KeptRows::replaced)));
+        expectKept(table, KeptRows::replaced, sameRow(table), QStringLiteral("%1 = %2").arg(id(dateColumn), date()),
+                   changedWhilePutBack(table, m_facts));
+        // Made active again by date and code, each row looked up by the table's key.
+        line(QStringLiteral("MERGE INTO %1 t USING (SELECT o.%2, o.%3, o.%4 FROM %5) k")
+                 .arg(id(table), id(dateColumn), id(codeOf(table)), id(FeeSchedule::activeColumn),
+                      kept(table, QStringLiteral("o"), KeptRows::madeInactive)));
+        line(indent + QStringLiteral("ON %1 WHEN MATCHED THEN UPDATE SET %2 = k.%2;")
+                          .arg(sameKeyAndFlag(table, QStringLiteral("= 'F'")), id(FeeSchedule::activeColumn)));
+        line(QStringLiteral("n = ROW_COUNT;"));
+        line(QStringLiteral("SELECT COUNT(*) FROM %1 INTO :kept;").arg(kept(table, QStringLiteral("k"), KeptRows::madeInactive)));
+        line(QStringLiteral("IF (n <> kept) THEN ") + raise(notLeftInactive(table, m_facts)));
+    }
+
+    const FeeTablesShape& m_shape;
+    const KeptRows::Install& m_install;
     const InstallFacts& m_facts;
     QStringList m_lines;
 };
 
-QString header(const std::vector<FeeTableBefore>& before, const InstallFacts& facts)
+QString counted(const std::vector<int>& rows)
 {
-    QStringList reactivated;
-    QStringList putBack;
-    for (const FeeTableBefore& table : before) {
-        reactivated << QStringLiteral("%1 in %2").arg(table.activeOthers.rows.size()).arg(table.table);
-        putBack << QStringLiteral("%1 in %2").arg(table.scheduleDateRows.rows.size()).arg(table.table);
-    }
-    const QStringList lines{
-        QStringLiteral("/*"),
-        QString(),
+    QStringList parts;
+    const QStringList tables = FeeSchedule::scheduleTableNames();
+    for (size_t table = 0; table < rows.size(); ++table)
+        parts << QStringLiteral("%1 in %2").arg(rows[table]).arg(tables[qsizetype(table)]);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString header(const FeeTablesShape& shape, const KeptRows::Install& install, const KeptRows::Kept& kept,
+               const InstallFacts& facts)
+{
+    using SqlLiterals::commentSafe;
+    QStringList keptTables = KeptRows::tables();
+    const QString lastKept = keptTables.takeLast();
+    QStringList lines{
         QStringLiteral("The way back from the install of %1 by %2 %3").arg(Edition::scriptCopy, programName, Edition::version),
-        QStringLiteral("on %1, into the database %2,").arg(whenOf(facts), facts.database),
-        QStringLiteral("from the computer %1, run by %2.").arg(facts.computer, facts.user),
+        QStringLiteral("on %1, into the database %2,").arg(whenOf(facts), commentSafe(facts.database)),
+        QStringLiteral("from the computer %1, run by %2:").arg(commentSafe(facts.computer), commentSafe(facts.user)),
+        QStringLiteral("install number %1 of that database, under the key %2.").arg(kept.installNumber).arg(install.key),
         QString(),
-        QStringLiteral("Applied as the script copy is (with isql, or in Tarlow: Database|Query, Load SQL, Execute SQL,"),
-        QStringLiteral("ignoring any error messages), it returns ITEMS, TIERS and HSP_FEES to exactly the rows"),
-        QStringLiteral("they held before that install: it deletes the rows dated %1, puts back the rows of").arg(Edition::scheduleDate),
-        QStringLiteral("that date that were there (%1), and makes active again the rows the install").arg(putBack.join(QStringLiteral(", "))),
-        QStringLiteral("made inactive (%1). All of it, or nothing.").arg(reactivated.join(QStringLiteral(", "))),
+        QStringLiteral("That install kept what it replaced in the database itself, in the tables"),
+        QStringLiteral("%1 and %2:").arg(keptTables.join(QStringLiteral(", ")), lastKept),
+        QStringLiteral("the rows dated %1 that were there (%2),").arg(Edition::scheduleDate, counted(kept.replacedRows)),
+        QStringLiteral("and the rows of other dates it made inactive (%1).").arg(counted(kept.madeInactiveRows)),
+        QStringLiteral("Keep those tables, and this file: together they are the way back."),
         QString(),
-        QStringLiteral("It first checks that the three tables still hold what the install left. Where they do not"),
-        QStringLiteral("(fees changed since, a newer schedule installed, invoices that refer to a row it would"),
-        QStringLiteral("delete), it changes nothing, and its error message says why."),
+        QStringLiteral("Applied to that database as the script copy is (with isql, or in Tarlow: Database|Query,"),
+        QStringLiteral("Load SQL, Execute SQL), it returns ITEMS, TIERS and HSP_FEES to exactly the rows they"),
+        QStringLiteral("held before that install: all of it, or nothing. It first checks that this is that"),
+        QStringLiteral("database, that no later install is in place, and that the three tables still hold what"),
+        QStringLiteral("the install left. Where anything is otherwise (fees changed since, a newer schedule"),
+        QStringLiteral("installed, records that refer to a row it would delete), it changes nothing, and says"),
+        QStringLiteral("why in an error message that begins \"Nothing was changed:\". Where no such message"),
+        QStringLiteral("shows, the fee tables are back as they were."),
         QString(),
         QStringLiteral("It does not undo the column %1 the install added to ITEMS: it stays.").arg(PracticeDatabase::nonFollowUpColumn),
-        QStringLiteral("For its message it creates the exception %1, and drops it again.").arg(WayBack::exceptionName()),
-        QString(),
-        QStringLiteral("*/"),
-        QString()};
-    QStringList indented;
+        QStringLiteral("For its messages it creates the exception %1, and drops it again.").arg(WayBack::exceptionName()),
+    };
+    if (shape.practiceTriggers)
+        lines << QString() << QStringLiteral("The fee tables have triggers of the practice's; they fire as the way back deletes,")
+              << QStringLiteral("puts back and makes active again. Where one changes a row put back, the way back")
+              << QStringLiteral("changes nothing and says so; what a trigger does elsewhere is its own.");
+    QStringList text{QStringLiteral("/*"), QString()};
     for (const QString& line : lines)
-        indented << (line.isEmpty() || line.startsWith(QStringLiteral("/*")) || line.startsWith(QStringLiteral("*/")) ? line : indent + line);
-    return indented.join(u'\n');
+        text << (line.isEmpty() ? line : indent + line);
+    text << QString() << QStringLiteral("*/") << QString();
+    return text.join(u'\n');
 }
 } // namespace
 
 namespace WayBack {
-namespace {
-qsizetype longestStatement(FbConnection& connection)
-{
-    FbQuery query(connection);
-    query.SQL = QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') AS V FROM RDB$DATABASE");
-    query.Open();
-    const int major = query.textField(QStringLiteral("V")).value_or(QString()).section(u'.', 0, 0).toInt();
-    return major >= 3 ? 10 * 1024 * 1024 : fbLongestStatementEveryEngineReads;
-}
-} // namespace
-
 QString exceptionName()
 {
     return Edition::program.toUpper() + QStringLiteral("_WAY_BACK");
 }
 
-QString fileName(const QDateTime& when)
+QString fileName(const QDateTime& when, const QString& installKey)
 {
     return QFileInfo(Edition::scriptCopy).completeBaseName() + QStringLiteral("-before-")
-           + when.toString(QStringLiteral("yyyy-MM-dd-hhmmss")) + u'.' + QFileInfo(Edition::scriptCopy).suffix();
+           + when.toString(QStringLiteral("yyyy-MM-dd-hhmmss")) + u'-' + installKey.left(8) + u'.'
+           + QFileInfo(Edition::scriptCopy).suffix();
 }
 
-QString script(const std::vector<FeeTableBefore>& before, const std::vector<FeeTableAfter>& after,
-               const InstallFacts& facts, FbConnection& connection)
+QString script(const FeeTablesShape& shape, const KeptRows::Install& install, const KeptRows::Kept& kept,
+               const InstallFacts& facts)
 {
-    const QString block = Composer(before, after, facts).block();
-    const qsizetype length = encodeForSystem(block).size();
-    const qsizetype longest =
-        length <= fbLongestStatementEveryEngineReads ? fbLongestStatementEveryEngineReads : longestStatement(connection);
-    if (length > longest)
-        throw Failure(QStringLiteral("The way back would be one statement of %1 bytes, and the database's engine "
-                                     "reads none longer than %2.")
-                          .arg(length)
-                          .arg(longest));
+    Composer composer(shape, install, facts);
     const QString name = exceptionName();
-    return QStringList{header(before, facts),
+    return QStringList{header(shape, install, kept, facts),
                        QStringLiteral("CREATE OR ALTER EXCEPTION %1 'The way back changed nothing.';").arg(name),
                        QStringLiteral("COMMIT;"),
                        QStringLiteral("SET TERM ^ ;"),
-                       block,
+                       composer.databaseCheck(),
+                       composer.block(),
                        QStringLiteral("SET TERM ; ^"),
                        QStringLiteral("COMMIT;"),
                        QStringLiteral("DROP EXCEPTION %1;").arg(name),

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "FeeTablesSnapshot.h"
+#include "FeeTablesShape.h"
+#include "KeptRows.h"
 
 #include <QDateTime>
 #include <QString>
-
-class FbConnection;
 
 // Where and when an install ran, as the way back from it names it.
 struct InstallFacts {
@@ -16,19 +15,21 @@ struct InstallFacts {
 };
 
 // The way back from one install: an SQL file, applied as the script copy is
-// (statement by statement, errors ignored), that returns the three fee tables
-// to the rows they held before it, all of it or nothing. One statement does
-// the work, so that the engine undoes it whole where any part fails: it first
-// checks that the tables still hold what the install left, and changes nothing
-// where they do not (fees changed since, a newer install, invoices that refer
-// to a row it would delete), saying why in the engine's failure.
+// (statement by statement, errors ignored), that puts back into the three fee
+// tables the rows the install kept in the database (KeptRows), all of it or
+// nothing. One statement does the work, so that the engine undoes it whole
+// where any part fails: it first checks that it is in the database of that
+// install, that no later install is in place, and that the tables still hold
+// what the install left; where anything is otherwise it changes nothing
+// (fees changed since, a newer install, records that refer to a row it would
+// delete), saying why in the engine's failure.
 namespace WayBack {
-// The file's name in the SQL folder: the script copy's, "before", the install's date and time.
-QString fileName(const QDateTime& when);
-// The file's text. Throws where the one statement would be longer than the
-// connection's engine reads (asked only where it is longer than any engine reads).
-QString script(const std::vector<FeeTableBefore>& before, const std::vector<FeeTableAfter>& after,
-               const InstallFacts& facts, FbConnection& connection);
+// The file's name in the SQL folder: the script copy's, "before", the
+// install's date and time, and a part of its key, so that no two installs share one.
+QString fileName(const QDateTime& when, const QString& installKey);
+// The file's text.
+QString script(const FeeTablesShape& shape, const KeptRows::Install& install, const KeptRows::Kept& kept,
+               const InstallFacts& facts);
 // The exception the statement raises, which the file creates and drops again.
 QString exceptionName();
 } // namespace WayBack

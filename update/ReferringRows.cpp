@@ -1,0 +1,68 @@
+#include "ReferringRows.h"
+
+#include "Edition.h"
+#include "FeeScheduleScript.h"
+#include "InstallTexts.h"
+#include "SqlLiterals.h"
+#include "firebird/FbQuery.h"
+
+#include <QMap>
+
+using SqlLiterals::identifier;
+using SqlLiterals::quoted;
+
+namespace {
+QString codeColumn(const QString& feeTable)
+{
+    for (const FeeSchedule::ScheduleTable& table : FeeSchedule::scheduleTables()) {
+        if (table.name == feeTable)
+            return table.columns[1];
+    }
+    return QString();
+}
+
+// The referring rows of one reference, by the code they refer to.
+QString branch(const ActingReference& reference)
+{
+    const QString date = quoted(Edition::scheduleDate);
+    QStringList on;
+    for (qsizetype column = 0; column < reference.columns.size(); ++column)
+        on << QStringLiteral("r.%1 = t.%2").arg(identifier(reference.columns[column]), identifier(reference.feeColumns[column]));
+    QString where = QStringLiteral("t.SCHEDULE_DATE = %1").arg(date);
+    if (FeeSchedule::scheduleTableNames().contains(reference.table)) // its own rows of the date go anyway
+        where += QStringLiteral(" AND r.SCHEDULE_DATE <> %1").arg(date);
+    return QStringLiteral("SELECT CAST(%1 AS VARCHAR(252)), CAST(%2 AS VARCHAR(252)), CAST(%3 AS VARCHAR(11)), "
+                          "CAST(t.%4 AS VARCHAR(8191)), COUNT(*) FROM %5 r JOIN %6 t ON %7 WHERE %8 GROUP BY t.%4")
+        .arg(quoted(reference.table), quoted(reference.feeTable), quoted(reference.deleteRule),
+             identifier(codeColumn(reference.feeTable)), identifier(reference.table), identifier(reference.feeTable),
+             on.join(QStringLiteral(" AND ")), where);
+}
+} // namespace
+
+QStringList referringRows(FbConnection& connection, const FeeTablesShape& shape)
+{
+    if (shape.actingReferences.empty())
+        return {};
+    QStringList branches;
+    for (const ActingReference& reference : shape.actingReferences)
+        branches << branch(reference);
+    FbQuery query(connection);
+    query.SQL = branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2, 3, 4");
+    query.KeepRows = true;
+    query.Open();
+    struct Referring {
+        int rows = 0;
+        QStringList codes;
+    };
+    QMap<QStringList, Referring> found; // by table, fee table and rule
+    for (const std::vector<QVariant>& row : query.rows()) {
+        Referring& referring = found[{row[0].toString(), row[1].toString(), row[2].toString()}];
+        referring.rows += row[4].toInt();
+        referring.codes << row[3].toString();
+    }
+    QStringList lines;
+    for (auto each = found.cbegin(); each != found.cend(); ++each)
+        lines << InstallTexts::referringRows(each.key()[0], each.value().rows, each.key()[1], each.value().codes,
+                                             each.key()[2]);
+    return lines;
+}

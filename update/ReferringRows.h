@@ -1,0 +1,15 @@
+#pragma once
+
+#include "FeeTablesShape.h"
+
+#include <QStringList>
+
+class FbConnection;
+
+// Rows of other tables that refer to the fee rows of the schedule date through
+// a reference whose delete rule acts on them (shape.actingReferences): the
+// install's deletes would delete or change them, so it changes nothing where
+// there are any. One line per referring table and rule, naming the codes
+// referred to. One query, in the running transaction; none where no such
+// reference exists. The engine's failure is thrown.
+QStringList referringRows(FbConnection& connection, const FeeTablesShape& shape);
