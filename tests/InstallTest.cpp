@@ -55,7 +55,9 @@ long long cents(const QString& text)
 // The parts of an outcome a test decides on, printable.
 std::string shape(const InstallOutcome& o)
 {
-    static const char* const kinds[] = {"Refused", "Installed", "AlreadyInstalled", "NotInstalled", "Stopped", "InstalledDiffering", "Unknown"};
+    static const char* const kinds[] = {"Refused",   "Installed", "AlreadyInstalled",    "NotInstalled",
+                                        "Stopped",   "InstalledDiffering", "Unknown", "PasswordNotAccepted",
+                                        "WayBackNotWritten", "Referred"};
     return QStringLiteral("%1 reason=[%2] %3 of %4 failed, stopped at %5, column added %6, logged %7 [%8]")
         .arg(QString::fromLatin1(kinds[int(o.kind)]), o.reason)
         .arg(o.failed)
@@ -430,6 +432,9 @@ TEST_P(Install, RunAgainOverAScheduleThePracticeChangedItTellsWhatTheDatabaseHol
     } cases[] = {
         {"a price edited by hand, invoiced", QString(), editPrice, true, InstallOutcome::Kind::InstalledDiffering, 1},
         {"a price edited by hand, not invoiced", QString(), editPrice, false, InstallOutcome::Kind::Installed, 1},
+        {"a row made inactive by hand, invoiced", QString(),
+         QStringLiteral("UPDATE ITEMS SET IS_ACTIVE = 'F' WHERE ITEM = '%1';\nCOMMIT;").arg(rowsOf("ITEMS")[1]["ITEM"]),
+         true, InstallOutcome::Kind::InstalledDiffering, 1},
         {"a marking trigger, invoiced", markingTrigger, QString(), true, InstallOutcome::Kind::InstalledDiffering,
          scheduleRowCount("ITEMS")},
     };
@@ -451,7 +456,6 @@ TEST_P(Install, RunAgainOverAScheduleThePracticeChangedItTellsWhatTheDatabaseHol
         EXPECT_EQ(int(outcome.foundBefore.size()), c.differences) << texts(outcome.foundBefore);
         EXPECT_TRUE(outcome.logged) << shape(outcome);
         const QString log = QString::fromLatin1(TempFolder::read(practice.logPath()));
-        EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
         EXPECT_EQ(practice.db.dump(QStringLiteral("INVOICE_LINES")), invoices);
         if (c.kind == InstallOutcome::Kind::InstalledDiffering) {
             // Only the delete was sent to fail: every statement after it could only fail too.
@@ -463,6 +467,7 @@ TEST_P(Install, RunAgainOverAScheduleThePracticeChangedItTellsWhatTheDatabaseHol
             EXPECT_EQ(log.count(QStringLiteral("Difference from the schedule:")), c.differences) << log.toStdString();
             EXPECT_EQ(log.count(QStringLiteral("Error in statement:")), 1) << log.toStdString();
         } else {
+            EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
             EXPECT_EQ(texts(readBackNow(practice.db)), "");
             EXPECT_TRUE(log.contains(QStringLiteral("Replaced by the schedule:\r\r") + outcome.foundBefore[0].text()))
                 << log.toStdString();

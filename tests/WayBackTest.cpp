@@ -97,31 +97,29 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
 
         const QString applied = practice.db.applyWithIsql(script);
         EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
-        // Back as before the install, the tables no longer hold what it left.
+        // Once back, it is not applied again.
         const QString again = practice.db.applyWithIsql(script);
         EXPECT_EQ(feeTables(practice.db), before);
-        EXPECT_TRUE(again.contains(QStringLiteral("Nothing was changed: the ITEMS rows dated %1 are not as the install")
-                                       .arg(Edition::scheduleDay)))
+        EXPECT_TRUE(again.contains(QStringLiteral("Nothing was changed: the way back from the install of %1 on ")
+                                       .arg(Edition::scriptCopy)))
             << again.toStdString();
+        EXPECT_TRUE(again.contains(QStringLiteral(" was applied to this database already."))) << again.toStdString();
     }
 }
 
-TEST_P(WayBack, LongerThanFirebird25ReadsItIsKeptWhereTheEngineReadsIt)
+TEST_P(WayBack, MakesActiveAgainTenThousandOlderRowsFromAFileOfAFewKilobytes)
 {
-    // Half of each year's older items still active: 10,000 to make active again by their codes.
+    // Half of each year's older items still active: 10,000 to make active again.
     Practice practice(GetParam(), upgraded + history(QStringLiteral("MOD(:i, 16) < 8")));
     const std::string before = feeTables(practice.db);
 
     const InstallOutcome outcome = practice.run();
     ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
-    if (practice.db.engineMajorVersion() < 3) {
-        // Nothing of the practice's was replaced, so the install went on without it.
-        EXPECT_TRUE(outcome.wayBackPath.isEmpty());
-        EXPECT_TRUE(outcome.wayBackFailure.endsWith(QStringLiteral("and the database's engine reads none longer than 65535.")))
-            << outcome.wayBackFailure.toStdString();
-        return;
-    }
-    EXPECT_GT(QFileInfo(outcome.wayBackPath).size(), 64 * 1024);
+    ASSERT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '%1'")
+                                    .arg(Edition::scheduleDate)),
+              0);
+    // What it puts back is in the database; the file only names it.
+    EXPECT_LT(QFileInfo(outcome.wayBackPath).size(), 32 * 1024);
     const QString applied = practice.db.applyWithIsql(read(outcome.wayBackPath));
     EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
 }
@@ -141,10 +139,13 @@ TEST_P(WayBack, RefusesAndChangesNothingWhereTheTablesChangedSinceTheInstall)
         {"an older row made active again",
          QStringLiteral("UPDATE TIERS SET IS_ACTIVE = 'T' WHERE SCHEDULE_DATE = '2025-07-01' AND TIER = 'C1';"),
          QStringLiteral("Nothing was changed: other TIERS rows are active")},
-        {"a row of last year's added since, inactive",
-         QStringLiteral("INSERT INTO TIERS (SCHEDULE_DATE, TIER, DESCRIPTION, IS_ACTIVE) VALUES ('2025-07-01', 'C9', "
-                        "'Added since', 'F');"),
-         QStringLiteral("Nothing was changed: the TIERS rows dated 2025-07-01 that the install")},
+        {"a row the install made inactive deleted since",
+         QStringLiteral("DELETE FROM TIERS WHERE SCHEDULE_DATE = '2025-07-01' AND TIER = 'C1';"),
+         QStringLiteral("Nothing was changed: the TIERS rows of other dates that the install")},
+        {"a trigger of the practice's that changes what is put back",
+         QStringLiteral("SET TERM ^;\nCREATE TRIGGER RETAG FOR ITEMS BEFORE INSERT AS BEGIN "
+                        "IF (NEW.TAG = 'favourite') THEN NEW.TAG = 'ours'; END^\nSET TERM ;^"),
+         QStringLiteral("Nothing was changed: a trigger of the practice's on ITEMS changed the rows")},
         {"an invoice of the schedule",
          QStringLiteral("INSERT INTO INVOICE_LINES VALUES (1, '%1', '%2');").arg(Edition::scheduleDate, item),
          QStringLiteral("Nothing was changed: invoices or other records refer to fee rows dated")},
@@ -195,6 +196,73 @@ TEST_P(WayBack, WhereItCannotBeWrittenOnlyAnInstallThatReplacesNothingOfThePract
             }
         }
     }
+}
+
+TEST_P(WayBack, FitsOnlyTheInstallItCameFromAndGoesBackInstallByInstall)
+{
+    const QString item = rowsOf("ITEMS").front()["ITEM"];
+    Practice practice(GetParam(), practiceOwnRows());
+    const std::string original = feeTables(practice.db);
+    const InstallOutcome first = practice.run();
+    ASSERT_EQ(first.kind, InstallOutcome::Kind::Installed) << first.reason.toStdString();
+    const QString firstWayBack = read(first.wayBackPath);
+
+    // Another practice's database, with and without an install of its own.
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "another database, installed into" : "another database, never installed into");
+        Practice other(GetParam(), practiceOwnRows());
+        if (installed) {
+            ASSERT_EQ(other.run().kind, InstallOutcome::Kind::Installed);
+        }
+        const std::string before = feeTables(other.db);
+        const QString applied = other.db.applyWithIsql(firstWayBack);
+        EXPECT_EQ(feeTables(other.db), before);
+        EXPECT_TRUE(applied.contains(QStringLiteral("Nothing was changed: this is not the database the install of")))
+            << applied.toStdString();
+    }
+
+    // A price edited by hand, and the schedule installed again: a second way back.
+    practice.db.isql(QStringLiteral("UPDATE ITEMS SET ITEM_AMOUNT = 1 WHERE SCHEDULE_DATE = '%1' AND ITEM = '%2';\nCOMMIT;")
+                         .arg(Edition::scheduleDate, item));
+    const std::string edited = feeTables(practice.db);
+    practice.restart();
+    const InstallOutcome second = practice.run();
+    ASSERT_EQ(second.kind, InstallOutcome::Kind::Installed) << second.reason.toStdString();
+    EXPECT_NE(second.wayBackPath, first.wayBackPath);
+    const std::string reinstalled = feeTables(practice.db);
+
+    QString applied = practice.db.applyWithIsql(firstWayBack);
+    EXPECT_EQ(feeTables(practice.db), reinstalled);
+    EXPECT_TRUE(applied.contains(QStringLiteral("Nothing was changed: another install was made into this database after")))
+        << applied.toStdString();
+    applied = practice.db.applyWithIsql(read(second.wayBackPath));
+    EXPECT_EQ(feeTables(practice.db), edited) << applied.toStdString();
+    // The first would undo the edit too; once it is undone by hand, the first goes back.
+    applied = practice.db.applyWithIsql(firstWayBack);
+    EXPECT_EQ(feeTables(practice.db), edited);
+    EXPECT_TRUE(applied.contains(QStringLiteral("Nothing was changed: the ITEMS rows dated"))) << applied.toStdString();
+    practice.db.isql(QStringLiteral("UPDATE ITEMS SET ITEM_AMOUNT = %1 WHERE SCHEDULE_DATE = '%2' AND ITEM = '%3';\nCOMMIT;")
+                         .arg(rowsOf("ITEMS").front()["ITEM_AMOUNT"], Edition::scheduleDate, item));
+    applied = practice.db.applyWithIsql(firstWayBack);
+    EXPECT_EQ(feeTables(practice.db), original) << applied.toStdString();
+}
+
+TEST_P(WayBack, PutsBackWhatATriggerKeptActiveAsTheInstallLeftIt)
+{
+    // The practice keeps one of last year's tiers active, whatever is sent.
+    Practice practice(GetParam(), practiceOwnRows()
+                                      + QStringLiteral("SET TERM ^;\nCREATE TRIGGER KEEP_C1 FOR TIERS BEFORE UPDATE AS BEGIN "
+                                                       "IF (OLD.TIER = 'C1') THEN NEW.IS_ACTIVE = OLD.IS_ACTIVE; END^\n"
+                                                       "SET TERM ;^\n"));
+    const std::string before = feeTables(practice.db);
+    const InstallOutcome outcome = practice.run();
+    ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
+    ASSERT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TIER = 'C1' AND IS_ACTIVE = 'T' "
+                                               "AND SCHEDULE_DATE <> '%1'")
+                                    .arg(Edition::scheduleDate)),
+              1);
+    const QString applied = practice.db.applyWithIsql(read(outcome.wayBackPath));
+    EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
 }
 
 INSTANTIATE_ON_EVERY_ENGINE(WayBack);

@@ -342,9 +342,9 @@ void FeeScheduleInstall::readAfterLostCommit(InstallOutcome& outcome, const std:
             Connection.abandon();
         }
     }
-    if (now && before && *now == *before && !scheduleInPlace(*before))
+    if (now && before && *now == *before && !scheduleInPlaceAndActive(*before))
         return; // as before the run, which would have put the schedule in place: not committed
-    if (now && scheduleInPlace(*now) && (!before || *now != *before)) {
+    if (now && scheduleInPlaceAndActive(*now) && (!before || *now != *before)) {
         outcome.kind = InstallOutcome::Kind::Installed; // only the install put it there
         outcome.reason.clear();
         outcome.advice = {};

@@ -179,7 +179,14 @@ std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection)
 
 bool scheduleInPlace(const std::vector<ScheduleDifference>& differences)
 {
-    return std::none_of(differences.begin(), differences.end(), [](const ScheduleDifference& difference) {
-        return difference.found == missing || difference.column == FeeSchedule::activeColumn;
-    });
+    return std::none_of(differences.begin(), differences.end(),
+                        [](const ScheduleDifference& difference) { return difference.found == missing; });
+}
+
+bool scheduleInPlaceAndActive(const std::vector<ScheduleDifference>& differences)
+{
+    return scheduleInPlace(differences)
+           && std::none_of(differences.begin(), differences.end(), [](const ScheduleDifference& difference) {
+                  return difference.column == FeeSchedule::activeColumn;
+              });
 }

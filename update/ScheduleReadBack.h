@@ -30,6 +30,9 @@ std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection);
 // The same comparison, of what a read of the tables found.
 std::vector<ScheduleDifference> compareWithSchedule(const FeeTablesShape& shape, const std::vector<FeeTableRead>& tables);
 
-// Whether every row of the schedule is in the database and active, however
-// else it differs (values, other active rows): the schedule was installed before.
+// Whether every row of the schedule is in the database, however else it
+// differs (values, rows made inactive, other active rows): the schedule was
+// installed before, and invoices may refer to it.
 bool scheduleInPlace(const std::vector<ScheduleDifference>& differences);
+// The same, with every row of it active: what an install leaves.
+bool scheduleInPlaceAndActive(const std::vector<ScheduleDifference>& differences);

@@ -180,10 +180,10 @@ private:
         return KeptRows::sameRow(m_shape, table, QStringLiteral("t"), QStringLiteral("k"), SqlLiterals::name);
     }
 
-    QString sameKeyAndFlag(const QString& table, const QString& flag) const
+    // The row of `table` (t) with the date and code of the kept row `alias`.
+    QString sameKey(const QString& alias, const QString& table) const
     {
-        return QStringLiteral("t.%1 = k.%1 AND t.%2 = k.%2 AND t.%3 %4")
-            .arg(id(dateColumn), id(codeOf(table)), id(FeeSchedule::activeColumn), flag);
+        return QStringLiteral("t.%1 = %3.%1 AND t.%2 = %3.%2").arg(id(dateColumn), id(codeOf(table)), alias);
     }
 
     void checkInstall()
@@ -203,11 +203,17 @@ private:
         line(QStringLiteral("-- %1: as the install left it").arg(table));
         expectKept(table, KeptRows::left, sameRow(table), QStringLiteral("%1 = %2").arg(id(dateColumn), date()),
                    changedSince(table, m_facts));
-        expectKept(table, KeptRows::leftActive, sameKeyAndFlag(table, QStringLiteral("IS NOT DISTINCT FROM k.%1").arg(id(FeeSchedule::activeColumn))),
+        expectKept(table, KeptRows::leftActive,
+                   sameKey(QStringLiteral("k"), table)
+                       + QStringLiteral(" AND t.%1 IS NOT DISTINCT FROM k.%1").arg(id(FeeSchedule::activeColumn)),
                    QStringLiteral("%1 <> %2 AND %3 IS DISTINCT FROM 'F'").arg(id(dateColumn), date(), id(FeeSchedule::activeColumn)),
                    otherRowsActive(table, m_facts));
-        line(QStringLiteral("SELECT COUNT(*) FROM %1 AND NOT EXISTS (SELECT 1 FROM %2 t WHERE %3) INTO :n;")
-                 .arg(kept(table, QStringLiteral("k"), KeptRows::madeInactive), id(table), sameKeyAndFlag(table, QStringLiteral("= 'F'"))));
+        // Each row it made inactive still so, or kept active by the practice's trigger as the install left it.
+        line(QStringLiteral("SELECT COUNT(*) FROM %1 AND NOT EXISTS (SELECT 1 FROM %2 t WHERE %3 AND (t.%4 = 'F' OR "
+                            "EXISTS (SELECT 1 FROM %5 AND %6))) INTO :n;")
+                 .arg(kept(table, QStringLiteral("k"), KeptRows::madeInactive), id(table), sameKey(QStringLiteral("k"), table),
+                      id(FeeSchedule::activeColumn), kept(table, QStringLiteral("a"), KeptRows::leftActive),
+                      sameKey(QStringLiteral("a"), table)));
         line(QStringLiteral("IF (n > 0) THEN ") + raise(notLeftInactive(table, m_facts)));
     }
 
@@ -243,7 +249,7 @@ private:
                  .arg(id(table), id(dateColumn), id(codeOf(table)), id(FeeSchedule::activeColumn),
                       kept(table, QStringLiteral("o"), KeptRows::madeInactive)));
         line(indent + QStringLiteral("ON %1 WHEN MATCHED THEN UPDATE SET %2 = k.%2;")
-                          .arg(sameKeyAndFlag(table, QStringLiteral("= 'F'")), id(FeeSchedule::activeColumn)));
+                          .arg(sameKey(QStringLiteral("k"), table), id(FeeSchedule::activeColumn)));
         line(QStringLiteral("n = ROW_COUNT;"));
         line(QStringLiteral("SELECT COUNT(*) FROM %1 INTO :kept;").arg(kept(table, QStringLiteral("k"), KeptRows::madeInactive)));
         line(QStringLiteral("IF (n <> kept) THEN ") + raise(notLeftInactive(table, m_facts)));
