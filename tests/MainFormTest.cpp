@@ -395,6 +395,24 @@ TEST(InstallReport, ShowsEachOutcomeInOneBox)
           "lost while the install was being committed, and the database could not be reached again.\rlost" + column
           + "\rRun the install again once the database can be reached: it will either say that the schedule is "
           "already installed, or install it."}},
+        {"rows of other tables refer to the rows it would replace",
+         outcome(Kind::Referred, [](auto& o) { o.referring = QStringList{"A: 1 row", "B: 2 rows"}; }), sqlDir,
+         {"warning: The fee schedule was not installed: rows of other tables refer to the fee rows dated " +
+          Edition::scheduleDay + " that it replaces, and deleting those would delete or change these too:\r"
+          "A: 1 row\rB: 2 rows" + unchanged + "\rThe install changes no row outside the fee tables: those rows would "
+          "have to refer to other fee rows first."}},
+        {"the same where the schedule is in place",
+         outcome(Kind::Referred, [](auto& o) { o.referring = QStringList{"A: 1 row"}; o.foundBefore.resize(1); o.logged = true; }),
+         sqlDir,
+         {"warning: The fee schedule of " + Edition::scheduleDay + " is in this database, but not as published:\r"
+          "The database differs from the schedule in 1 place, listed in " + log + ".\rIt could not be installed "
+          "again as published: rows of other tables refer to its rows, and deleting those would delete or change "
+          "these too:\rA: 1 row" + unchanged}},
+        {"what it would replace could not be kept",
+         outcome(Kind::WayBackNotWritten, [](auto& o) { o.practiceRowsReplaced = -1; o.wayBackFailure = "no rights"; }),
+         sqlDir,
+         {"warning: The fee schedule was not installed: what it would replace in the fee tables could not be kept "
+          "first:\rno rights" + unchanged}},
         {"installed, but the read-back failed",
          outcome(Kind::Installed, [](auto& o) { o.readBackFailure = "cannot read"; }), sqlDir,
          {"warning: The fee schedule was installed, but whether the database holds it as published could not be "

@@ -96,7 +96,8 @@ TEST_P(References, RowsThatADeleteWouldChangeElsewhereStopTheInstallAndNothingCh
             EXPECT_TRUE(boxes.shown.front().startsWith(
                 installedBefore ? QStringLiteral("warning: The fee schedule of %1 is in this database, but not as published:")
                                       .arg(Edition::scheduleDay)
-                                : QStringLiteral("warning: The fee schedule was not installed: it replaces the fee rows dated %1")
+                                : QStringLiteral("warning: The fee schedule was not installed: rows of other tables "
+                                                 "refer to the fee rows dated %1 that it replaces")
                                       .arg(Edition::scheduleDay)))
                 << boxes.shown.front().toStdString();
             EXPECT_TRUE(boxes.shown.front().contains(u'\r' + line + QStringLiteral("\rNothing in the fee tables was changed.")))

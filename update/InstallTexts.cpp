@@ -238,10 +238,11 @@ QString inPlaceButDiffering(const QString& differencesFound)
            + differencesFound + QStringLiteral("\rIt could not be installed again as published: ");
 }
 
-QString othersChanged(const QStringList& referring)
+// `rows`: the fee rows they refer to.
+QString othersChanged(const QString& rows, const QStringList& referring)
 {
-    return QStringLiteral("rows of other tables refer to its rows, and the database would delete or change them "
-                          "with them:\r")
+    return QStringLiteral("rows of other tables refer to %1, and deleting those would delete or change these too:\r")
+               .arg(rows)
            + referring.join(u'\r');
 }
 } // namespace
@@ -257,15 +258,15 @@ QString InstallTexts::installedDiffering(const QString& differencesFound, int st
 QString InstallTexts::installedDifferingReferred(const QString& differencesFound, const QStringList& referring,
                                                  bool columnAdded)
 {
-    return inPlaceButDiffering(differencesFound) + othersChanged(referring) + tablesUnchanged()
+    return inPlaceButDiffering(differencesFound) + othersChanged(QStringLiteral("its rows"), referring) + tablesUnchanged()
            + columnKept(columnAdded);
 }
 
 QString InstallTexts::referredByOthers(const QStringList& referring, bool columnAdded)
 {
-    return QStringLiteral("The fee schedule was not installed: it replaces the fee rows dated %1, and ")
-               .arg(Edition::scheduleDay)
-           + othersChanged(referring) + tablesUnchanged() + columnKept(columnAdded)
+    return QStringLiteral("The fee schedule was not installed: ")
+           + othersChanged(QStringLiteral("the fee rows dated %1 that it replaces").arg(Edition::scheduleDay), referring)
+           + tablesUnchanged() + columnKept(columnAdded)
            + QStringLiteral("\rThe install changes no row outside the fee tables: those rows would have to refer "
                             "to other fee rows first.");
 }
