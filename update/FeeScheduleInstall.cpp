@@ -294,7 +294,8 @@ void FeeScheduleInstall::keepWayBack(InstallOutcome& outcome, const Read<KeptRow
         outcome.practiceRowsReplaced = found.practiceRowsReplaced;
         const InstallFacts facts{kept.found->when, Connection.attachString(), QSysInfo::machineHostName(), userName()};
         const QString path = m_sqlDir + WayBack::fileName(facts.when, kept.found->key);
-        writeSystemTextFile(path, WayBack::script(m_shape, *kept.found, found, facts));
+        // In the system code page, but without the mark a UTF-8 one gets: isql reads it as a token.
+        replaceFileWhole(path, WayBack::script(m_shape, *kept.found, found, facts).toLocal8Bit());
         outcome.wayBackPath = path;
     } catch (const std::exception& e) {
         if (losesTheConnection(e)) {
