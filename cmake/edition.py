@@ -85,6 +85,11 @@ def read_definition(path):
         raise Unfit(where + f"{date} is not a day of the calendar") from None
     if str(day.year) != values["year"][0]:
         raise Unfit(where + f"the schedule date is not in the year {values['year'][0]}")
+    program, where = values["program"]
+    # The program names its tables in the practice database after itself:
+    # PROGRAM_KEPT_HSP_FEES within the 31 characters of Firebird 2.5 and 3.
+    if len(program) > 17:
+        raise Unfit(where + "\"program\" must be at most 17 characters: the tables it keeps rows in are named after it")
     for key in ("disclaimer", "note", "signature"):
         value, where = values[key]
         if "*/" in value:

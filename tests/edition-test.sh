@@ -41,6 +41,7 @@ spoil edition.txt 9 "s/HSPFEE31.sql/SQL\\\\HSPFEE31.sql/" "\"script copy\" must 
 spoil edition.txt 11 "s/= Quenby/= \"Quenby\"/" "\"company\" must be a text without quotes or backslashes"
 spoil edition.txt 14 "s/tests;/tests *\\/ DROP TABLE ITEMS; \\/*/" "\"*/\" would end the script's comment early"
 spoil edition.txt 15 "s/^note/notes/" "expected one of"
+spoil edition.txt 7 "s/Tallowmark31/TallowmarkOfTheYear31/" "\"program\" must be at most 17 characters"
 
 [ "$failures" = 0 ] || exit 1
 echo "passed"
