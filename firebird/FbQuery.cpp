@@ -137,12 +137,6 @@ public:
     // Reads a blob's bytes whole, given its id.
     std::function<QByteArray(ISC_QUAD)> readBlob;
 
-    FbFieldType typeAt(short column)
-    {
-        const XSQLVAR& var = get()->sqlvar[column];
-        return {short(var.sqltype & ~1), var.sqlscale, var.sqlsubtype, var.sqllen, (var.sqltype & 1) != 0};
-    }
-
 private:
     static bool isNull(const XSQLVAR& var) { return (var.sqltype & 1) && *var.sqlind < 0; }
 
@@ -281,7 +275,6 @@ void FbQuery::prepare(isc_tr_handle* tr)
         return;
     m_prepared.reset();
     m_fieldNames.clear();
-    m_fieldTypes.clear();
     auto prepared = std::make_unique<Prepared>(m_connection, SQL);
     const FbClientApi& api = m_connection.api();
     ISC_STATUS_ARRAY status;
@@ -297,7 +290,6 @@ void FbQuery::prepare(isc_tr_handle* tr)
     for (short i = 0; i < output.get()->sqld; ++i) {
         const XSQLVAR& var = output.get()->sqlvar[i];
         m_fieldNames << QString::fromLocal8Bit(var.aliasname, var.aliasname_length);
-        m_fieldTypes.push_back(output.typeAt(i));
     }
     output.bindBuffers();
     m_prepared = std::move(prepared);

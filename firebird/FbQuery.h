@@ -10,15 +10,6 @@
 
 class FbConnection;
 
-// What a result column holds, from the engine's description of it.
-struct FbFieldType {
-    short sqlType = 0;  // SQL_TEXT, SQL_LONG, SQL_BLOB, ... without the null flag
-    short scale = 0;    // of a number: the power of ten its units are worth
-    short subType = 0;  // of a blob: 1 for text, 0 for bytes
-    short length = 0;   // in bytes
-    bool nullable = true;
-};
-
 // A forward-only query: opening it runs the statement in an automatically
 // committed transaction, reads the result to its end without keeping rows
 // (unless asked to keep them), and remembers the result's column names, which
@@ -48,7 +39,6 @@ public:
     const std::vector<std::vector<QVariant>>& rows() const { return m_rows; }
 
     const QStringList& fieldNames() const { return m_fieldNames; }
-    const std::vector<FbFieldType>& fieldTypes() const { return m_fieldTypes; }
     bool FindField(const QString& name) const; // ignores letter case
 
     // The first row's value in an integer column (a COUNT, say); throws when
@@ -66,7 +56,6 @@ private:
     FbConnection& m_connection;
     std::unique_ptr<Prepared> m_prepared;
     QStringList m_fieldNames;
-    std::vector<FbFieldType> m_fieldTypes;
     // Both empty when there was no row.
     std::vector<std::optional<qint64>> m_firstRowIntegers;
     std::vector<std::optional<QString>> m_firstRowTexts;

@@ -6,12 +6,10 @@
 
 WholeRows WholeRows::only(const QStringList& names) const
 {
-    WholeRows part{names, {}, {}};
+    WholeRows part{names, {}};
     std::vector<qsizetype> at;
-    for (const QString& name : names) {
+    for (const QString& name : names)
         at.push_back(column(name));
-        part.types.push_back(types[size_t(at.back())]);
-    }
     for (const std::vector<QVariant>& row : rows) {
         std::vector<QVariant> values;
         for (const qsizetype column : at)
@@ -129,15 +127,11 @@ std::vector<FeeTableRead> readFeeTables(FbQuery& query, const FeeTablesShape& sh
     query.SQL = UnionQuery(parts).text();
     query.KeepRows = true;
     query.Open();
-    const std::vector<FbFieldType>& types = query.fieldTypes();
     for (size_t part = 0; part < parts.size(); ++part) {
         const TablePart& table = parts[part];
         FeeTableRead& read = tables[tableOfPart[part]];
-        const auto typesOf = [&](int first, int count) {
-            return std::vector<FbFieldType>(types.begin() + first, types.begin() + first + count);
-        };
-        read.scheduleDateRows = {table.columns, typesOf(table.first, int(table.columns.size())), {}};
-        WholeRows all{table.columns, read.scheduleDateRows.types, {}};
+        read.scheduleDateRows = {table.columns, {}};
+        WholeRows all{table.columns, {}};
         for (const std::vector<QVariant>& row : query.rows()) {
             const int kind = row[0].toInt();
             if (kind / 2 != int(part))

@@ -8,10 +8,9 @@
 #include <QVariant>
 #include <vector>
 
-// Rows of a table: the columns read, in the table's order, with their types.
+// Rows of a table: the columns read, in the table's order.
 struct WholeRows {
     QStringList columns;
-    std::vector<FbFieldType> types;
     std::vector<std::vector<QVariant>> rows;
 
     qsizetype column(const QString& name) const { return columns.indexOf(name); }
