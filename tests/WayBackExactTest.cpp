@@ -98,8 +98,10 @@ std::vector<PracticeColumn> practiceColumns()
         {"ITEMS", "tag2", "VARCHAR(20)", QStringLiteral("'lower ' || :i || '  '"), 0, InDialect::ThreeOnly, byLength},
         {"ITEMS", "OWN_FLAG", "BOOLEAN", QStringLiteral("MOD(:i, 3) = 0"), 3},
         {"ITEMS", "OWN_INT128", "INT128",
-         QStringLiteral("IIF(MOD(:i, 2) = 0, CAST('170141183460469231731687303715884105727' AS INT128) - :i, "
-                        "CAST('-170141183460469231731687303715884105728' AS INT128) + :i)"),
+         // Dialect 1 does no arithmetic on INT128.
+         QStringLiteral("DECODE(MOD(:i, 3), 0, CAST('170141183460469231731687303715884105727' AS INT128), "
+                        "1, CAST('-170141183460469231731687303715884105728' AS INT128), "
+                        "CAST(:i || '000000000000000000000000000007' AS INT128))"),
          4},
         {"ITEMS", "OWN_DEC34", "DECFLOAT(34)",
          QStringLiteral("DECODE(MOD(:i, 5), 0, CAST('1.000000000000000000000000000000000E+6144' AS DECFLOAT(34)), "
@@ -311,7 +313,7 @@ TEST_P(WayBackExact, GivesBackEveryValueOfEveryTypeWith10000RowsOfThePracticesOw
                 "UPDATE TIERS SET OWN_PICTURE = x'C0FFEE' WHERE TIER = 'P4'",
                 "UPDATE ITEMS SET OWN_DEC16 = CAST('2.5' AS DECFLOAT(16)) WHERE ITEM = 'P2'",
                 "UPDATE ITEMS SET OWN_TIME_TZ = CAST('04:30:03.2341 +00:00' AS TIME WITH TIME ZONE) WHERE ITEM = 'P2'",
-                "UPDATE ITEMS SET OWN_INT128 = OWN_INT128 - 1 WHERE ITEM = 'P2'",
+                "UPDATE ITEMS SET OWN_INT128 = CAST('1' AS INT128) WHERE ITEM = 'P2'",
                 "UPDATE ITEMS SET OWN_FLAG = NOT OWN_FLAG WHERE ITEM = 'P2'",
                 "UPDATE ITEMS SET OWN_UUID = GEN_UUID() WHERE ITEM = 'P2'",
                 "UPDATE ITEMS SET OWN_FLOAT = OWN_FLOAT * 1.0000001 WHERE ITEM = 'P2'",

@@ -95,9 +95,11 @@ struct InstallPlace {
 // error log of one install, and runs it: check the settings file and the
 // password, connect, refuse while another copy of the program is installing
 // into the same database, reserve the fee tables, make sure ITEMS has its new
-// column, validate, leave a schedule that is already there alone, run the
-// script as one unit of work, read it back, disconnect. One thread at a time:
-// the one that runs it.
+// column, validate, leave a schedule that is already there alone, refuse
+// where rows of other tables would change with the fee rows it replaces, keep
+// what it replaces in the database, run the script as one unit of work, write
+// the way back, read it back, commit, disconnect. One thread at a time: the
+// one that runs it.
 class FeeScheduleInstall {
 public:
     explicit FeeScheduleInstall(ScriptRunEvents& events);
