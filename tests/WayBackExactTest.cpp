@@ -87,7 +87,7 @@ std::vector<PracticeColumn> practiceColumns()
          bytesSql(QByteArray("\x01\xFF\x80\x00 x ", 6)) + QStringLiteral(" || ASCII_CHAR(MOD(:i, 256))"), 0,
          InDialect::Both, byLength},
         {"ITEMS", "OWN_UUID", "CHAR(16) CHARACTER SET OCTETS", QStringLiteral("GEN_UUID()")},
-        // Binary values compare as padded with zero bytes.
+        // Binary values compare as if padded with zero bytes.
         {"ITEMS", "OWN_BYTES", "BLOB SUB_TYPE 0", QStringLiteral("IIF(MOD(:i, 2) = 0, x'00FF0A0D00', x'00')"), 0,
          InDialect::Both, byLength},
         {"ITEMS", "OWN_TEXT", "BLOB SUB_TYPE 1",
@@ -184,11 +184,11 @@ public:
                                            QStringLiteral("TABLE ") + snapshotOf(PracticeDatabase::upgradedTable))
                               + u';'};
         for (const PracticeColumn& column : m_columns) {
-            const QString added = QStringLiteral("ALTER TABLE %1 ADD %2 %3;");
+            const QString add = QStringLiteral("ALTER TABLE %1 ADD %2 %3;");
             if (column.added())
-                lines << added.arg(column.table, named(column.name), column.type);
+                lines << add.arg(column.table, named(column.name), column.type);
             if (column.added() && !column.computed())
-                lines << added.arg(snapshotOf(column.table), named(column.name), column.type);
+                lines << add.arg(snapshotOf(column.table), named(column.name), column.type);
         }
         lines << QStringLiteral("COMMIT;") << QStringLiteral("SET TERM ^;");
         for (const FilledTable& table : filledTables) {
@@ -275,7 +275,6 @@ TEST_P(WayBackExact, GivesBackEveryValueOfEveryTypeWith10000RowsOfThePracticesOw
         Practice practice(GetParam(), QString(), c.dialect);
         // The columns follow the engine's version, which the database tells.
         const PracticeOwnRows own(practice.db.engineMajorVersion(), c.dialect);
-        std::cerr << own.sql().toStdString() << "\n";
         practice.db.isql(own.sql());
         for (const FilledTable& table : filledTables) {
             const QString columns = own.stored(practice.db, table.name).join(QStringLiteral(", "));
@@ -296,43 +295,7 @@ TEST_P(WayBackExact, GivesBackEveryValueOfEveryTypeWith10000RowsOfThePracticesOw
         for (const FilledTable& table : filledTables)
             EXPECT_LT(practice.db.count(own.sameRows(practice.db, table)), snapshotRows(table)) << table.name;
 
-        std::cerr << "replaced " << outcome.practiceRowsReplaced << "\n";
-        for (const FilledTable& table : filledTables) std::cerr << own.sameRows(practice.db, table).toStdString() << " -> " << practice.db.count(own.sameRows(practice.db, table)) << " of " << snapshotRows(table) << "\n";
         const QString applied = practice.db.applyWithIsql(wayBackText(outcome.wayBackPath));
-        std::cerr << "APPLIED: " << applied.toStdString() << "\n";
-        std::cerr << practice.db.isql("SELECT COUNT(*), COUNT(OWN_UTF8), MIN(OCTET_LENGTH(OWN_UTF8)), MAX(OCTET_LENGTH(\"My Notes\")), COUNT(OWN_RATE), COUNT(OWN_FLAG) FROM ITEMS;").toStdString();
-        {
-            const bool three = c.dialect == PracticeDb::Dialect::Three;
-            const QStringList mutations{
-                "UPDATE ITEMS SET OWN_RATE = 0.075 WHERE OWN_RATE IS NULL AND ITEM = 'P9'",
-                "UPDATE ITEMS SET TAG = TRIM(TAG) WHERE ITEM = 'P5'",
-                "UPDATE ITEMS SET OWN_STAMP = DATEADD(1 MILLISECOND TO OWN_STAMP) WHERE ITEM = 'P5'",
-                "UPDATE ITEMS SET OWN_DOUBLE = OWN_DOUBLE * (1 + 1e-15) WHERE ITEM = 'P5'",
-                "UPDATE ITEMS SET OWN_TEXT = 'First line' || ASCII_CHAR(10) || 'second 5' || ASCII_CHAR(13) || ASCII_CHAR(10) WHERE ITEM = 'P5'",
-                "UPDATE ITEMS SET OWN_BYTES = x'00FF0A0D' WHERE ITEM = 'P4'",
-                "UPDATE TIERS SET OWN_PICTURE = x'C0FFEE' WHERE TIER = 'P4'",
-                "UPDATE ITEMS SET OWN_DEC16 = CAST('2.5' AS DECFLOAT(16)) WHERE ITEM = 'P2'",
-                "UPDATE ITEMS SET OWN_TIME_TZ = CAST('04:30:03.2341 +00:00' AS TIME WITH TIME ZONE) WHERE ITEM = 'P2'",
-                "UPDATE ITEMS SET OWN_INT128 = CAST('1' AS INT128) WHERE ITEM = 'P2'",
-                "UPDATE ITEMS SET OWN_FLAG = NOT OWN_FLAG WHERE ITEM = 'P2'",
-                "UPDATE ITEMS SET OWN_UUID = GEN_UUID() WHERE ITEM = 'P2'",
-                "UPDATE ITEMS SET OWN_FLOAT = OWN_FLOAT * 1.0000001 WHERE ITEM = 'P2'",
-                three ? "UPDATE ITEMS SET \"My Notes\" = SUBSTRING(\"My Notes\" FROM 1 FOR 31999) WHERE ITEM = 'P1'" : "UPDATE ITEMS SET LONG_NOTES = SUBSTRING(LONG_NOTES FROM 1 FOR 31999) WHERE ITEM = 'P1'",
-                three ? "UPDATE TIERS SET \"ORDER\" = 99 WHERE TIER = 'P3'" : "UPDATE TIERS SET OWN_DOUBLE = 0 WHERE TIER = 'P3'",
-                "UPDATE HSP_FEES SET OWN_TEXT = NULL WHERE FEE = 'P3'",
-                "UPDATE ITEMS SET OWN_DEC34 = CAST('1.1' AS DECFLOAT(34)) WHERE ITEM = 'P2'",
-                "UPDATE ITEMS SET OWN_STAMP_TZ = OWN_STAMP_TZ AT TIME ZONE '+10:00' WHERE ITEM = 'P20'",
-                "UPDATE ITEMS SET OWN_UTF8 = OWN_UTF8 || ' ' WHERE ITEM = 'P20'",
-                "UPDATE ITEMS SET OWN_NONE = OWN_NONE || ' ' WHERE ITEM = 'P20'",
-                "UPDATE ITEMS SET SCHEDULE_DATE = DATEADD(1 MILLISECOND TO SCHEDULE_DATE) WHERE ITEM = 'P6'",
-            };
-            for (const QString& m : mutations) {
-                QString q = m + ";\nSET HEADING OFF;\n";
-                for (const FilledTable& table : filledTables) q += own.sameRows(practice.db, table) + ";\n";
-                q += "ROLLBACK;\n";
-                std::cerr << "MUTATION " << m.left(70).toStdString() << ": " << practice.db.applyWithIsql(q).simplified().left(300).toStdString() << "\n";
-            }
-        }
         for (const FilledTable& table : filledTables) {
             SCOPED_TRACE(table.name);
             const int rows = snapshotRows(table);
