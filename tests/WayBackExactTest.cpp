@@ -104,9 +104,10 @@ std::vector<PracticeColumn> practiceColumns()
                         "CAST(:i || '000000000000000000000000000007' AS INT128))"),
          4},
         {"ITEMS", "OWN_DEC34", "DECFLOAT(34)",
-         QStringLiteral("DECODE(MOD(:i, 5), 0, CAST('1.000000000000000000000000000000000E+6144' AS DECFLOAT(34)), "
+         QStringLiteral("DECODE(MOD(:i, 6), 0, CAST('1.000000000000000000000000000000000E+6144' AS DECFLOAT(34)), "
                         "1, CAST('-0.00' AS DECFLOAT(34)), 2, CAST('1.10' AS DECFLOAT(34)), "
-                        "3, CAST('-Inf' AS DECFLOAT(34)), CAST(RAND() AS DECFLOAT(34)) / 3)"),
+                        "3, CAST('-Inf' AS DECFLOAT(34)), 4, CAST('NaN' AS DECFLOAT(34)), "
+                        "CAST(RAND() AS DECFLOAT(34)) / 3)"),
          4, InDialect::Both, asText},
         {"ITEMS", "OWN_DEC16", "DECFLOAT(16)",
          QStringLiteral("DECODE(MOD(:i, 3), 0, CAST('9.999999999999999E+384' AS DECFLOAT(16)), "
@@ -235,8 +236,15 @@ public:
     QString sameRows(const PracticeDb& db, const FilledTable& table) const
     {
         QStringList same{QStringLiteral("t.SCHEDULE_DATE = s.SCHEDULE_DATE"), QStringLiteral("t.%1 = s.%1").arg(table.code)};
-        for (const QString& column : stored(db, table.name))
-            same << QStringLiteral("t.%1 IS NOT DISTINCT FROM s.%1").arg(column);
+        QStringList byText; // a DECFLOAT NaN traps in any comparison but of its text
+        for (const PracticeColumn& column : m_columns) {
+            if (std::string_view(column.table) == table.name && column.exactly == asText)
+                byText << named(column.name);
+        }
+        for (const QString& column : stored(db, table.name)) {
+            if (!byText.contains(column))
+                same << QStringLiteral("t.%1 IS NOT DISTINCT FROM s.%1").arg(column);
+        }
         for (const PracticeColumn& column : m_columns) {
             if (std::string_view(column.table) == table.name && column.exactly) {
                 const QString exactly = QString::fromLatin1(column.exactly);

@@ -172,8 +172,14 @@ QString sameRow(const FeeTablesShape& shape, const QString& feeTable, const QStr
     QStringList same;
     for (const QString& key : {dateColumn, schedule(feeTable).columns[1]})
         same << QStringLiteral("%1 = %2").arg(column(a, key), column(b, key));
-    for (const QString& name : keptColumns(shape, feeTable))
-        same << QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(column(a, name), column(b, name));
+    const QHash<QString, QString> types = shape.types.value(feeTable);
+    for (const QString& name : keptColumns(shape, feeTable)) {
+        // A DECFLOAT NaN traps in any comparison; its text does not, and tells 1.10 from 1.1 too.
+        const QString format = types.value(name).startsWith(QStringLiteral("DECFLOAT"))
+                                   ? QStringLiteral("CAST(%1 AS VARCHAR(64))")
+                                   : QStringLiteral("%1");
+        same << QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(format.arg(column(a, name)), format.arg(column(b, name)));
+    }
     return same.join(QStringLiteral(" AND "));
 }
 } // namespace KeptRows
