@@ -110,6 +110,12 @@ inline const QString invoiceLines = QStringLiteral("CREATE TABLE INVOICE_LINES (
                                             "SCHEDULE_DATE DATE NOT NULL, ITEM VARCHAR(15) NOT NULL, "
                                             "FOREIGN KEY (SCHEDULE_DATE, ITEM) REFERENCES ITEMS);");
 
+// A file the program wrote in the system code page (the way back), as text.
+inline QString systemText(const QString& path)
+{
+    return QString::fromLocal8Bit(TempFolder::read(path));
+}
+
 inline void invoice(const PracticeDb& db, const QString& item)
 {
     db.isql(QStringLiteral("INSERT INTO INVOICE_LINES VALUES (1, '%1', '%2');\nCOMMIT;").arg(Edition::scheduleDate, item));

@@ -117,7 +117,7 @@ TEST_P(References, TheWayBackChangesNothingWhereRowsEnteredSinceWouldChangeWithI
         invoice(practice.db, itemOf(0));
         const Seen before = seen(practice.db);
 
-        const QString applied = practice.db.applyWithIsql(QString::fromLocal8Bit(TempFolder::read(outcome.wayBackPath)));
+        const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
         expectSame(seen(practice.db), before);
         EXPECT_TRUE(applied.contains(QStringLiteral("Nothing was changed: rows of INVOICE_LINES refer to ITEMS rows dated %1 "
                                                     "that the way back would delete")

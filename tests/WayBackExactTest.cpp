@@ -262,11 +262,6 @@ private:
     std::vector<PracticeColumn> m_columns;
 };
 
-QString wayBackText(const QString& path)
-{
-    return QString::fromLocal8Bit(TempFolder::read(path));
-}
-
 using WayBackExact = EngineTest;
 
 TEST_P(WayBackExact, GivesBackEveryValueOfEveryTypeWith10000RowsOfThePracticesOwn)
@@ -303,7 +298,7 @@ TEST_P(WayBackExact, GivesBackEveryValueOfEveryTypeWith10000RowsOfThePracticesOw
         for (const FilledTable& table : filledTables)
             EXPECT_LT(practice.db.count(own.sameRows(practice.db, table)), snapshotRows(table)) << table.name;
 
-        const QString applied = practice.db.applyWithIsql(wayBackText(outcome.wayBackPath));
+        const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
         for (const FilledTable& table : filledTables) {
             SCOPED_TRACE(table.name);
             const int rows = snapshotRows(table);

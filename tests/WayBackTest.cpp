@@ -51,11 +51,6 @@ QString history(const QString& active)
 // One year's items all still active, and a third of another's.
 const QString someHistoryActive = QStringLiteral("MOD(:i, 8) = 0 OR MOD(:i, 24) = 1");
 
-QString read(const QString& path)
-{
-    return QString::fromLocal8Bit(TempFolder::read(path));
-}
-
 using WayBack = EngineTest;
 
 TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
@@ -84,7 +79,7 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
         EXPECT_EQ(QFileInfo(outcome.wayBackPath).dir(), QDir(practice.sqlDir));
         EXPECT_TRUE(QFileInfo(outcome.wayBackPath).fileName().startsWith(QFileInfo(Edition::scriptCopy).completeBaseName()
                                                                           + QStringLiteral("-before-")));
-        const QString script = read(outcome.wayBackPath);
+        const QString script = systemText(outcome.wayBackPath);
         if (!practice.db.password().isEmpty()) {
             EXPECT_FALSE(script.contains(practice.db.password()));
         }
@@ -120,7 +115,7 @@ TEST_P(WayBack, MakesActiveAgainTenThousandOlderRowsFromAFileOfAFewKilobytes)
               0);
     // What it puts back is in the database; the file only names it.
     EXPECT_LT(QFileInfo(outcome.wayBackPath).size(), 32 * 1024);
-    const QString applied = practice.db.applyWithIsql(read(outcome.wayBackPath));
+    const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
     EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
 }
 
@@ -158,7 +153,7 @@ TEST_P(WayBack, RefusesAndChangesNothingWhereTheTablesChangedSinceTheInstall)
         practice.db.isql(c.change + QStringLiteral("\nCOMMIT;"));
         const std::string changed = feeTables(practice.db);
 
-        const QString applied = practice.db.applyWithIsql(read(outcome.wayBackPath));
+        const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
         EXPECT_EQ(feeTables(practice.db), changed);
         EXPECT_TRUE(applied.contains(c.told)) << applied.toStdString();
     }
@@ -205,7 +200,7 @@ TEST_P(WayBack, FitsOnlyTheInstallItCameFromAndGoesBackInstallByInstall)
     const std::string original = feeTables(practice.db);
     const InstallOutcome first = practice.run();
     ASSERT_EQ(first.kind, InstallOutcome::Kind::Installed) << first.reason.toStdString();
-    const QString firstWayBack = read(first.wayBackPath);
+    const QString firstWayBack = systemText(first.wayBackPath);
 
     // Another practice's database, with and without an install of its own.
     for (const bool installed : {false, true}) {
@@ -235,7 +230,7 @@ TEST_P(WayBack, FitsOnlyTheInstallItCameFromAndGoesBackInstallByInstall)
     EXPECT_EQ(feeTables(practice.db), reinstalled);
     EXPECT_TRUE(applied.contains(QStringLiteral("Nothing was changed: another install was made into this database after")))
         << applied.toStdString();
-    applied = practice.db.applyWithIsql(read(second.wayBackPath));
+    applied = practice.db.applyWithIsql(systemText(second.wayBackPath));
     EXPECT_EQ(feeTables(practice.db), edited) << applied.toStdString();
     // The first would undo the edit too; once it is undone by hand, the first goes back.
     applied = practice.db.applyWithIsql(firstWayBack);
@@ -261,7 +256,7 @@ TEST_P(WayBack, PutsBackWhatATriggerKeptActiveAsTheInstallLeftIt)
                                                "AND SCHEDULE_DATE <> '%1'")
                                     .arg(Edition::scheduleDate)),
               1);
-    const QString applied = practice.db.applyWithIsql(read(outcome.wayBackPath));
+    const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
     EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
 }
 
