@@ -25,6 +25,9 @@ function(tallowmark_package program)
     set(TALLOWMARK_INSTRUCTIONS_TITLE "${PROJECT_NAME}: the HSP fee schedule of ${EDITION_scheduleDay} for Tarlow")
     string(LENGTH "${TALLOWMARK_INSTRUCTIONS_TITLE}" width)
     string(REPEAT "=" ${width} TALLOWMARK_INSTRUCTIONS_RULE)
+    # The way back's names, as the program makes them.
+    string(TOUPPER "${EDITION_program}" TALLOWMARK_TABLES)
+    get_filename_component(TALLOWMARK_WAY_BACK "${EDITION_scriptCopy}" NAME_WE)
     configure_file(${PROJECT_SOURCE_DIR}/resources/windows/instructions.txt
                    "${CMAKE_BINARY_DIR}/${TALLOWMARK_INSTRUCTIONS}" @ONLY NEWLINE_STYLE CRLF)
     install(TARGETS ${program} RUNTIME DESTINATION ${TALLOWMARK_PACKAGE_FOLDER_${bits}BIT})
