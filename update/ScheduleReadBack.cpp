@@ -146,8 +146,38 @@ void compareTable(const FeeSchedule::ScheduleTable& table, const QStringList& in
 }
 } // namespace
 
+namespace {
+bool invisible(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+}
+
+QString visiblePart(const QString& value)
+{
+    QString visible;
+    for (const QChar c : value) {
+        if (!invisible(c))
+            visible += c;
+    }
+    return visible;
+}
+
+// In quotes, every character that shows no ink but a space written as its code point.
+QString quotedExactly(const QString& value)
+{
+    QString quoted(u'\'');
+    for (const QChar c : value)
+        quoted += invisible(c) && c != u' ' ? QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper() : QString(c);
+    return quoted + u'\'';
+}
+} // namespace
+
 QString ScheduleDifference::text() const
 {
+    // Two values that read the same differ only where nothing shows: shown so that they can be told apart.
+    if (!column.isEmpty() && !code.isEmpty() && expected != found && visiblePart(expected) == visiblePart(found))
+        return QStringLiteral("%1 %2: %3 is %4 in the schedule, %5 in the database")
+            .arg(table, code, column, quotedExactly(expected), quotedExactly(found));
     if (code.isEmpty())
         return QStringLiteral("%1: the schedule writes the column %2, the database has no such column").arg(table, column);
     if (column.isEmpty())
