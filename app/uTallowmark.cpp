@@ -183,6 +183,18 @@ void TMainForm::FormCreate()
     m_scriptCopyWritten = true;
 }
 
+namespace {
+// From the click until the install's box: connecting, the server's waits and
+// the run all hold the one thread, and the window takes no input meanwhile.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+} // namespace
+
 void TMainForm::Button1Click()
 {
     guarded([this] {
@@ -193,7 +205,10 @@ void TMainForm::Button1Click()
         const std::optional<QString> typedPassword =
             mdPassword->isHidden() ? std::nullopt : std::optional<QString>(mdPassword->text());
         const QString errorLogPath = ErrorLog::pathIn(FTableDir);
-        const InstallOutcome outcome = m_install.run({m_context.programFolder, errorLogPath, FSQLDir}, typedPassword);
+        const InstallOutcome outcome = [&] {
+            const BusyPointer busy;
+            return m_install.run({m_context.programFolder, errorLogPath, FSQLDir}, typedPassword);
+        }();
         // Clicks made while installing meant "Install Update"; "Finish" is seen before one counts.
         dropQueuedInput();
         reportInstall(outcome, m_scriptCopyWritten ? FSQLDir : QString(), errorLogPath, m_boxes);

@@ -206,7 +206,11 @@ TEST(MainForm, AnInstallFailureIsShownAndEndsTheProgram)
     Window w("[Connection]\nServerName=127.0.0.1/1\nDatabase=/nowhere.fdb\n"); // a port nobody listens on
     w.showActive();
     w.form->mdPassword->setText(QStringLiteral("pw"));
+    // The busy pointer from the click is gone by the time the box opens.
+    bool pointerBusyAtTheBox = true;
+    w.boxes.onShow = [&] { pointerBusyAtTheBox = QApplication::overrideCursor() != nullptr; };
     w.form->Button1->click();
+    EXPECT_FALSE(pointerBusyAtTheBox);
     ASSERT_EQ(w.boxes.shown.size(), 1);
     EXPECT_TRUE(w.boxes.shown[0].startsWith(QStringLiteral("warning: Updating could not be completed for this "
                                                            "reason:\r[FireDAC][Phys][FB]")))
@@ -273,6 +277,33 @@ TEST(MainForm, ClicksMadeWhileInstallingAreDroppedSoFinishIsSeenFirst)
     EXPECT_TRUE(form.isVisible());
     form.Button1->click(); // one made after the install closes the window
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST(MainForm, TheBusyPointerShowsFromTheClickUntilTheInstallsEnd)
+{
+    if (!PracticeDb::available(Engine::Embedded))
+        GTEST_SKIP() << PracticeDb::skipReason(Engine::Embedded).toStdString();
+    // What the pointer is as the run begins, after connecting and the reads.
+    struct WatchedForm : TMainForm {
+        using TMainForm::TMainForm;
+        void ScriptBeforeExecute() override
+        {
+            const QCursor* pointer = QApplication::overrideCursor();
+            shapes.push_back(pointer ? pointer->shape() : Qt::ArrowCursor);
+            TMainForm::ScriptBeforeExecute();
+        }
+        std::vector<Qt::CursorShape> shapes;
+    };
+    const PracticeDb db(Engine::Embedded); // LOCAL mode, the engine beside the program
+    db.folder().write(settingsFileName, "[Connection]\nServerName=LOCAL\nDatabase=" + db.path().toUtf8() + '\n');
+    db.folder().mkdir(QStringLiteral("Reports/SQL"));
+    RecordingMessageBoxes boxes;
+    WatchedForm form(MainFormContext{db.folder().path(), db.password()}, boxes);
+    form.show();
+    form.Button1->click();
+    EXPECT_EQ(form.shapes, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor})); // both runs
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Finish"));
 }
 
 #ifdef _WIN32
