@@ -4,40 +4,11 @@
 #include "ProgramFolder.h"
 #include "WindowsError.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <array>
 #include <windows.h>
 
 namespace {
-// The bitness a Windows image is built for, from the Machine field of its file
-// header; 0 when the file cannot be read or is no 32- or 64-bit x86 image.
-int imageBits(const QString& path)
-{
-    constexpr qint64 dosHeaderSize = 64;
-    constexpr qint64 peOffsetField = 0x3c;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray dosHeader = file.read(dosHeaderSize);
-    if (dosHeader.size() < dosHeaderSize || !dosHeader.startsWith("MZ"))
-        return 0;
-    if (!file.seek(qFromLittleEndian<quint32>(dosHeader.constData() + peOffsetField)))
-        return 0;
-    const QByteArray peHeader = file.read(6); // "PE\0\0", then the Machine field
-    if (peHeader.size() < 6 || peHeader.left(4) != QByteArray("PE\0\0", 4))
-        return 0;
-    switch (qFromLittleEndian<quint16>(peHeader.constData() + 4)) {
-    case IMAGE_FILE_MACHINE_I386:
-        return 32;
-    case IMAGE_FILE_MACHINE_AMD64:
-        return 64;
-    default:
-        return 0;
-    }
-}
-
 // The file a search by name meets first: in the program's folder, then in the
 // system folder; the name itself when neither holds it.
 QString fileFoundByName(const QString& name)
@@ -52,9 +23,32 @@ QString fileFoundByName(const QString& name)
     return name;
 }
 
+// The system folder of the other bitness, which the search by name never
+// meets: a 64-bit program's is System32, the 32-bit one SysWOW64; a 32-bit
+// program on 64-bit Windows reaches the 64-bit one as Sysnative. Empty where
+// there is none (32-bit Windows).
+QString otherSystemFolder()
+{
+    std::array<wchar_t, MAX_PATH> folder{};
+#ifdef _WIN64
+    const UINT length = GetSystemWow64DirectoryW(folder.data(), UINT(folder.size()));
+    const QString suffix;
+#else
+    BOOL wow64 = FALSE;
+    if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64)
+        return QString();
+    const UINT length = GetWindowsDirectoryW(folder.data(), UINT(folder.size()));
+    const QString suffix = QStringLiteral("Sysnative\\");
+#endif
+    if (length == 0 || length >= folder.size())
+        return QString();
+    return withTrailingSeparator(QString::fromWCharArray(folder.data(), int(length))) + suffix;
+}
+
 // A library of the other bitness is named as such, with the program that loads
-// it; any other failure carries the system's own text. A file looked for by
-// name is named where the search met it.
+// it: where the search met it, or where a search by name found none but the
+// other bitness's system folder holds one. Any other failure carries the
+// system's own text.
 enum class Lookup { File, Name };
 void* check(HMODULE module, const QString& file, Lookup lookup)
 {
@@ -66,6 +60,11 @@ void* check(HMODULE module, const QString& file, Lookup lookup)
         const int bits = imageBits(path);
         if (bits != 0 && bits != programBits)
             throw LibraryLoadError{path, otherBitnessReason(bits)};
+    }
+    if (error == ERROR_MOD_NOT_FOUND && lookup == Lookup::Name) {
+        const QString other = otherBitnessLibraryIn({otherSystemFolder()}, file);
+        if (!other.isEmpty())
+            throw LibraryLoadError{other, otherBitnessReason(imageBits(other))};
     }
     throw LibraryLoadError{file, windowsErrorText(error)};
 }

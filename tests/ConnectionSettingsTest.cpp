@@ -2,6 +2,7 @@
 #include "db/ConnectionSettings.h"
 #include "firebird/FbConnection.h"
 #include "firebird/ParameterSet.h"
+#include "platform/Bitness.h"
 #include "platform/SharedLibrary.h"
 
 #ifdef _WIN32
@@ -167,3 +168,43 @@ TEST(ClientLibrary, OneOfTheOtherBitnessFoundByNameIsNamedWhereTheSearchMetIt)
     QFile::remove(beside);
 }
 #endif
+
+namespace {
+// The first bytes of a Windows image for `machine`: the DOS header pointing to the PE header right after it.
+QByteArray windowsImage(quint16 machine)
+{
+    QByteArray bytes(64, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[0x3c] = 64;
+    bytes += QByteArray("PE\0\0", 4);
+    bytes += char(machine & 0xff);
+    bytes += char(machine >> 8);
+    return bytes;
+}
+} // namespace
+
+TEST(ClientLibrary, OneOfTheOtherBitnessIsFoundWhereTheSearchByNameDoesNotLook)
+{
+    const TempFolder own;
+    const TempFolder other;
+    const TempFolder none;
+    const bool sixtyFour = programBits == 64;
+    own.write(QStringLiteral("fbclient.dll"), windowsImage(sixtyFour ? 0x8664 : 0x014c));
+    other.write(QStringLiteral("fbclient.dll"), windowsImage(sixtyFour ? 0x014c : 0x8664));
+    other.write(QStringLiteral("notes.dll"), "not an image");
+    EXPECT_EQ(imageBits(own.path() + QStringLiteral("fbclient.dll")), programBits);
+    EXPECT_EQ(imageBits(other.path() + QStringLiteral("notes.dll")), 0);
+    const struct {
+        QStringList folders;
+        QString name;
+        QString found;
+    } cases[] = {
+        {{own.path(), other.path()}, QStringLiteral("fbclient.dll"), other.path() + QStringLiteral("fbclient.dll")},
+        {{QString(), none.path(), own.path()}, QStringLiteral("fbclient.dll"), QString()},
+        {{other.path()}, QStringLiteral("notes.dll"), QString()},
+        {{other.path()}, QStringLiteral("fbembed.dll"), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(otherBitnessLibraryIn(c.folders, c.name), c.found) << c.folders.join(u';').toStdString();
+}
