@@ -78,7 +78,7 @@ struct InstallOutcome {
 
     // The way back: where it was written (Installed, Unknown), or why it could
     // not be; how many rows of the schedule date the install replaced (or would
-    // have) that were not the published schedule's, -1 where that could not be read.
+    // have) that were not the published schedule's, -1 where what it replaces could not be kept.
     QString wayBackPath;
     QString wayBackFailure;
     int practiceRowsReplaced = 0;
