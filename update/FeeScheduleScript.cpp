@@ -93,6 +93,15 @@ QStringList scheduleTableNames()
     return names;
 }
 
+QString codeColumn(const QString& table)
+{
+    for (const ScheduleTable& schedule : scheduleTables()) {
+        if (schedule.name == table)
+            return schedule.columns[1];
+    }
+    return QString();
+}
+
 QStringList scriptLines()
 {
     const QString indent(2, u' ');

@@ -26,6 +26,8 @@ struct ScheduleTable {
 };
 const std::array<ScheduleTable, 3>& scheduleTables(); // ITEMS, TIERS, HSP_FEES
 QStringList scheduleTableNames();
+// The column of a fee table's code (ITEM, TIER, FEE): with SCHEDULE_DATE, what tells its rows apart.
+QString codeColumn(const QString& table);
 
 // Writes the script text, created anew, into the SQL folder as the edition's
 // copy, which practices can apply by hand from inside Tarlow.

@@ -13,15 +13,6 @@ namespace KeptRows {
 namespace {
 const QString dateColumn = QStringLiteral("SCHEDULE_DATE");
 
-const FeeSchedule::ScheduleTable& schedule(const QString& feeTable)
-{
-    for (const FeeSchedule::ScheduleTable& table : FeeSchedule::scheduleTables()) {
-        if (table.name == feeTable)
-            return table;
-    }
-    throw std::logic_error("not a fee table");
-}
-
 QString columnList(const QStringList& columns, const QString& alias = QString())
 {
     QStringList names;
@@ -170,7 +161,7 @@ QString sameRow(const FeeTablesShape& shape, const QString& feeTable, const QStr
 {
     const auto column = [&](const QString& alias, const QString& name) { return alias + u'.' + named(name); };
     QStringList same;
-    for (const QString& key : {dateColumn, schedule(feeTable).columns[1]})
+    for (const QString& key : {dateColumn, FeeSchedule::codeColumn(feeTable)})
         same << QStringLiteral("%1 = %2").arg(column(a, key), column(b, key));
     const QHash<QString, QString> types = shape.types.value(feeTable);
     for (const QString& name : keptColumns(shape, feeTable)) {

@@ -12,15 +12,6 @@ using SqlLiterals::identifier;
 using SqlLiterals::quoted;
 
 namespace {
-QString codeColumn(const QString& feeTable)
-{
-    for (const FeeSchedule::ScheduleTable& table : FeeSchedule::scheduleTables()) {
-        if (table.name == feeTable)
-            return table.columns[1];
-    }
-    return QString();
-}
-
 // The referring rows of one reference, by the code they refer to.
 QString branch(const ActingReference& reference)
 {
@@ -34,7 +25,7 @@ QString branch(const ActingReference& reference)
     return QStringLiteral("SELECT CAST(%1 AS VARCHAR(252)), CAST(%2 AS VARCHAR(252)), CAST(%3 AS VARCHAR(11)), "
                           "CAST(t.%4 AS VARCHAR(8191)), COUNT(*) FROM %5 r JOIN %6 t ON %7 WHERE %8 GROUP BY t.%4")
         .arg(quoted(reference.table), quoted(reference.feeTable), quoted(reference.deleteRule),
-             identifier(codeColumn(reference.feeTable)), identifier(reference.table), identifier(reference.feeTable),
+             identifier(FeeSchedule::codeColumn(reference.feeTable)), identifier(reference.table), identifier(reference.feeTable),
              on.join(QStringLiteral(" AND ")), where);
 }
 } // namespace

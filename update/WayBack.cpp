@@ -154,15 +154,6 @@ private:
             .arg(id(KeptRows::keptTable(table)), alias, id(KeptRows::installColumn), id(KeptRows::keptAsColumn), keptAs);
     }
 
-    QString codeOf(const QString& table) const
-    {
-        for (const FeeSchedule::ScheduleTable& schedule : FeeSchedule::scheduleTables()) {
-            if (schedule.name == table)
-                return schedule.columns[1];
-        }
-        return QString();
-    }
-
     // The kept rows of one kind, each found in the table as it is now by `same`:
     // refused unless there are as many such rows in the table as kept, and every kept one is found.
     void expectKept(const QString& table, const QString& keptAs, const QString& same, const QString& inTable,
@@ -183,7 +174,7 @@ private:
     // The row of `table` (t) with the date and code of the kept row `alias`.
     QString sameKey(const QString& alias, const QString& table) const
     {
-        return QStringLiteral("t.%1 = %3.%1 AND t.%2 = %3.%2").arg(id(dateColumn), id(codeOf(table)), alias);
+        return QStringLiteral("t.%1 = %3.%1 AND t.%2 = %3.%2").arg(id(dateColumn), id(FeeSchedule::codeColumn(table)), alias);
     }
 
     void checkInstall()
@@ -246,7 +237,7 @@ private:
                    changedWhilePutBack(table, m_facts));
         // Made active again by date and code, each row looked up by the table's key.
         line(QStringLiteral("MERGE INTO %1 t USING (SELECT o.%2, o.%3, o.%4 FROM %5) k")
-                 .arg(id(table), id(dateColumn), id(codeOf(table)), id(FeeSchedule::activeColumn),
+                 .arg(id(table), id(dateColumn), id(FeeSchedule::codeColumn(table)), id(FeeSchedule::activeColumn),
                       kept(table, QStringLiteral("o"), KeptRows::madeInactive)));
         line(indent + QStringLiteral("ON %1 WHEN MATCHED THEN UPDATE SET %2 = k.%2;")
                           .arg(sameKey(QStringLiteral("k"), table), id(FeeSchedule::activeColumn)));
