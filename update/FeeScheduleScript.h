@@ -8,6 +8,8 @@
 namespace FeeSchedule {
 // The flag of every fee table's rows: 'T' on the rows in force, 'F' on the others.
 inline const QString activeColumn = QStringLiteral("IS_ACTIVE");
+// The date every fee table's rows carry: the schedule's own, or an older one.
+inline const QString dateColumn = QStringLiteral("SCHEDULE_DATE");
 
 // The update script's lines: for ITEMS, TIERS and HSP_FEES in turn, delete the
 // rows of this schedule date, mark every other date's row inactive, insert the schedule.

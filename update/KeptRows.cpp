@@ -11,7 +11,7 @@ using SqlLiterals::quoted;
 
 namespace KeptRows {
 namespace {
-const QString dateColumn = QStringLiteral("SCHEDULE_DATE");
+using FeeSchedule::dateColumn;
 
 QString columnList(const QStringList& columns, const QString& alias = QString())
 {

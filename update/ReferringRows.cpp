@@ -19,9 +19,9 @@ QString branch(const ActingReference& reference)
     QStringList on;
     for (qsizetype column = 0; column < reference.columns.size(); ++column)
         on << QStringLiteral("r.%1 = t.%2").arg(identifier(reference.columns[column]), identifier(reference.feeColumns[column]));
-    QString where = QStringLiteral("t.SCHEDULE_DATE = %1").arg(date);
+    QString where = QStringLiteral("t.%1 = %2").arg(identifier(FeeSchedule::dateColumn), date);
     if (FeeSchedule::scheduleTableNames().contains(reference.table)) // its own rows of the date go anyway
-        where += QStringLiteral(" AND r.SCHEDULE_DATE <> %1").arg(date);
+        where += QStringLiteral(" AND r.%1 <> %2").arg(identifier(FeeSchedule::dateColumn), date);
     return QStringLiteral("SELECT CAST(%1 AS VARCHAR(252)), CAST(%2 AS VARCHAR(252)), CAST(%3 AS VARCHAR(11)), "
                           "CAST(t.%4 AS VARCHAR(8191)), COUNT(*) FROM %5 r JOIN %6 t ON %7 WHERE %8 GROUP BY t.%4")
         .arg(quoted(reference.table), quoted(reference.feeTable), quoted(reference.deleteRule),

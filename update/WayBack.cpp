@@ -13,7 +13,7 @@ using SqlLiterals::quoted;
 
 namespace {
 const QString indent(2, u' ');
-const QString dateColumn = QStringLiteral("SCHEDULE_DATE");
+using FeeSchedule::dateColumn;
 
 QString whenOf(const InstallFacts& facts)
 {
