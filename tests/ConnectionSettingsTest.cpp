@@ -163,7 +163,7 @@ TEST(ClientLibrary, OneOfTheOtherBitnessFoundByNameIsNamedWhereTheSearchMetIt)
         ADD_FAILURE() << "loaded";
     } catch (const LibraryLoadError& e) {
         EXPECT_EQ(e.file, beside);
-        EXPECT_EQ(e.reason, otherBitnessReason);
+        EXPECT_EQ(e.reason, otherBitnessLibraryReason);
     }
     QFile::remove(beside);
 }

@@ -319,7 +319,7 @@ TEST(MainForm, AClientLibraryOfTheOtherBitnessNamesTheProgramThatLoadsIt)
               QStringList({QStringLiteral("warning: Updating could not be completed for this reason:\r"
                                           "[FireDAC][Phys][FB]Cannot load the Firebird client library \"%1fbembed.dll\": "
                                           "%2\rNothing in the fee tables was changed.\rUse the %3 script in %4 to update in Tarlow!")
-                               .arg(w.folder.path(), otherBitnessReason, Edition::scriptCopy, sqlDir)}));
+                               .arg(w.folder.path(), otherBitnessLibraryReason, Edition::scriptCopy, sqlDir)}));
 }
 #endif
 

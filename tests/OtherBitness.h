@@ -8,7 +8,7 @@
 // it), and the words that name the program and the folder of the download
 // that can load it.
 inline const QString otherBitnessLibrary = QStringLiteral(TALLOWMARK_OTHER_BITNESS_DLL);
-inline const QString otherBitnessReason =
+inline const QString otherBitnessLibraryReason =
     sizeof(void*) == 8 ? QStringLiteral("it is a 32-bit library, which the 64-bit " TALLOWMARK_PRODUCT " cannot load. "
                                         "Use the 32-bit " TALLOWMARK_PRODUCT " from the folder \"32-bit\" of " TALLOWMARK_PACKAGE
                                         " instead.")
