@@ -20,8 +20,8 @@ int imageBits(const QString& path)
 {
     constexpr qint64 dosHeaderSize = 64;
     constexpr qint64 peOffsetField = 0x3c;
-    constexpr quint16 i386 = 0x014c;
-    constexpr quint16 amd64 = 0x8664;
+    constexpr quint16 machineX86 = 0x014c; // IMAGE_FILE_MACHINE_I386
+    constexpr quint16 machineX64 = 0x8664; // IMAGE_FILE_MACHINE_AMD64
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
@@ -34,9 +34,9 @@ int imageBits(const QString& path)
     if (peHeader.size() < 6 || peHeader.left(4) != QByteArray("PE\0\0", 4))
         return 0;
     switch (qFromLittleEndian<quint16>(peHeader.constData() + 4)) {
-    case i386:
+    case machineX86:
         return 32;
-    case amd64:
+    case machineX64:
         return 64;
     default:
         return 0;
