@@ -1,5 +1,7 @@
 #include "QtMessageBoxes.h"
 
+#include "WindowFont.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -12,6 +14,9 @@ void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QMessageBox box(icon, caption, shown, QMessageBox::Ok, owner);
+    // The window's smoothed face: the theme's message font comes from the bitmaps
+    // Wine's Tahoma carries for small sizes, which cut letters at every scale.
+    box.setFont(windowFont());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The 64-bit program's window under Wine as docs/ shows it: in a program folder
 # in server mode (so the password box and its label show), at 100 and 150 per
-# cent (96 and 144 DPI), each taken with ImageMagick's import.
+# cent (96 and 144 DPI), each taken with ImageMagick's import; and the box a
+# click with no password opens, at both.
 #   window-pictures.sh take  <program.exe> <docs folder>   writes the pictures there
 #   window-pictures.sh check <program.exe> <docs folder>   fails where one differs
 # A letter Wine's fonts lose, or a part of one cut, changes the picture. Runs
@@ -29,9 +30,10 @@ mkdir -p "$folder/Reports/SQL" "$folder/Tables"
 cp "$program" "$folder/"
 printf '[Connection]\r\nServerName=localhost\r\nDatabase=C:\\Tarlow\\Tarlow.fdb\r\n' >"$folder/Firebird.ini"
 
-# take <dpi> <picture> [<picture to match>]: with a picture to match, takes it
-# again for a second and a half until it matches, as the caret in the password
-# box blinks (the pictures show it in either state); the last one stays.
+# take <dpi> <picture> <picture to match, or -> <box picture>: with a picture
+# to match, takes it again for a second and a half until it matches, as the
+# caret in the password box blinks (the pictures show it in either state); the
+# last one stays. Then the box.
 take() {
     desktop LogPixels REG_DWORD "$1"
     (cd "$folder" && exec "$wine" "$(basename "$program")") &
@@ -39,30 +41,38 @@ take() {
     local wid tries=1
     wid=$("$here/../scripts/find-window" "^$EDITION_windowTitle\$" 60)
     sleep 2 # drawn whole
-    [ -z "${3:-}" ] || tries=7
+    [ "$3" = - ] || tries=7
     while import -window "$wid" "$2" && ((--tries > 0)) && ! compare -metric AE "$3" "$2" null: >/dev/null 2>&1; do
         sleep 0.25
     done
+    # The button, from the password box, with no password: the error box.
+    xdotool windowfocus --sync "$wid" key Tab space
+    local box
+    box=$("$here/../scripts/find-window" "^Tallowmark\$" 30)
+    sleep 1 # drawn whole
+    import -window "$box" "$4"
     kill "$running"
     wait "$running" 2>/dev/null || true
     running=
 }
 
 status=0
-for scale in "96 main-window-windows.png" "144 main-window-windows-150.png"; do
-    read -r dpi name <<<"$scale"
+for scale in "96 main-window-windows.png password-box-windows.png" "144 main-window-windows-150.png password-box-windows-150.png"; do
+    read -r dpi name box <<<"$scale"
     if [ "$mode" = take ]; then
-        take "$dpi" "$docs/$name"
-        echo "wrote $docs/$name"
+        take "$dpi" "$docs/$name" - "$docs/$box"
+        echo "wrote $docs/$name and $docs/$box"
         continue
     fi
-    take "$dpi" "$work/$name" "$docs/$name"
-    differing=$(compare -metric AE "$docs/$name" "$work/$name" null: 2>&1) || true
-    if [ "$differing" != 0 ]; then
-        kept=${TMPDIR:-/tmp}/tallowmark-$name
-        cp "$work/$name" "$kept"
-        echo "window-pictures: at $dpi DPI the window differs from docs/$name in $differing pixels (taken: $kept)" >&2
-        status=1
-    fi
+    take "$dpi" "$work/$name" "$docs/$name" "$work/$box"
+    for picture in "$name" "$box"; do
+        differing=$(compare -metric AE "$docs/$picture" "$work/$picture" null: 2>&1) || true
+        if [ "$differing" != 0 ]; then
+            kept=${TMPDIR:-/tmp}/tallowmark-$picture
+            cp "$work/$picture" "$kept"
+            echo "window-pictures: at $dpi DPI docs/$picture differs in $differing pixels (taken: $kept)" >&2
+            status=1
+        fi
+    done
 done
 exit "$status"
