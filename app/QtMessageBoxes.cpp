@@ -1,7 +1,5 @@
 #include "QtMessageBoxes.h"
 
-#include "WindowFont.h"
-
 #include <QApplication>
 #include <QMessageBox>
 
@@ -14,9 +12,12 @@ void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QMessageBox box(icon, caption, shown, QMessageBox::Ok, owner);
-    // The window's smoothed face: the theme's message font comes from the bitmaps
-    // Wine's Tahoma carries for small sizes, which cut letters at every scale.
-    box.setFont(windowFont());
+    // The system's message font, smoothed as the window's is: plain text comes
+    // from the bitmaps Wine's Tahoma carries for small sizes, which cut letters
+    // at every scale; smoothed text from the outlines.
+    QFont font = box.font();
+    font.setStyleStrategy(QFont::PreferAntialias);
+    box.setFont(font);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
