@@ -17,6 +17,7 @@ struct SeenBox {
     QFont buttonFont;
     QSize size;
     QRect screen; // the screen's area for windows
+    qreal devicePixelRatio = 1; // device pixels to one of the sizes above
 };
 
 // Shows a box the way the program does and reads it while it is open.
@@ -28,7 +29,7 @@ inline SeenBox whileOpen(const std::function<void()>& show)
         if (!box)
             return;
         seen = {box->windowTitle(), box->text(), box->icon(), {}, box->textFormat() == Qt::PlainText, {},
-                box->frameGeometry().size(), box->screen()->availableGeometry()};
+                box->frameGeometry().size(), box->screen()->availableGeometry(), box->devicePixelRatioF()};
         for (QAbstractButton* button : box->buttons())
             seen.buttons << button->text();
         if (!box->buttons().isEmpty())

@@ -1,7 +1,11 @@
+#include "OpenBox.h"
 #include "RecordingMessageBoxes.h"
 #include "TempFolder.h"
 #include "WholeTexts.h"
+#include "app/QtMessageBoxes.h"
 #include "app/uTallowmark.h"
+#include "db/AttachmentPlaces.h"
+#include "update/InstallTexts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -42,5 +46,24 @@ TEST(WindowScale, TheWindowFollowsTheExactScaleWithEveryTextWhole)
     EXPECT_EQ(client.right - client.left, qRound(462 * scale));
     EXPECT_EQ(client.bottom - client.top, qRound(297 * scale));
     expectEveryTextWhole(form);
+}
+// The longest box: who holds the fee tables, three groups of workstations
+// named in full, 47 more, and the engine's words.
+TEST(WindowScale, TheLongestBoxFitsTheScreenAtEveryScale)
+{
+    const CopyPlace place{QStringLiteral("RECEPTION-PC-02"), QStringLiteral("192.168.100.120"),
+                          QStringLiteral("C:\\Program Files (x86)\\Quenby\\Tarlow\\Tarlow.exe"), 4321,
+                          QStringLiteral("reception"), QStringLiteral("SYSDBA")};
+    const QStringList lines{InstallTexts::holderChanged(place, 2, {"ITEMS", "TIERS", "HSP_FEES"}),
+                            InstallTexts::holderOfTableStability(place, 1), InstallTexts::holderUnknown(place, 3)};
+    const QString text = InstallTexts::feeTablesHeld(
+        InstallTexts::holdersAt(lines, 47, 12, true),
+        QStringLiteral("[FireDAC][Phys][FB]lock time-out on wait transaction\r\nobject HSP_FEES is in use"));
+    QtMessageBoxes boxes(QStringLiteral("Tallowmark"));
+    const SeenBox box = whileOpen([&] { boxes.showWarning(text); });
+    const QSize room = box.screen.intersected(QRect(QPoint(0, 0), (QSizeF(1024, 768) / box.devicePixelRatio).toSize())).size();
+    EXPECT_TRUE(box.size.width() <= room.width() && box.size.height() <= room.height())
+        << box.size.width() << "x" << box.size.height() << " on " << room.width() << "x" << room.height()
+        << " (logical pixels, at " << systemDpi() << " DPI)";
 }
 } // namespace
