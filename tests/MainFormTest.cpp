@@ -253,13 +253,19 @@ TEST(MainForm, AMistypedPasswordIsAskedForAgainAndTheRightOneInstalls)
     EXPECT_GT(db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE SCHEDULE_DATE = '%1'").arg(Edition::scheduleDate)), 0);
 }
 
+// The database's folder as a program folder in LOCAL mode: the engine beside the program.
+void layOutLocalProgramFolder(const PracticeDb& db)
+{
+    db.folder().write(settingsFileName, "[Connection]\nServerName=LOCAL\nDatabase=" + db.path().toUtf8() + '\n');
+    db.folder().mkdir(QStringLiteral("Reports/SQL"));
+}
+
 TEST(MainForm, ClicksMadeWhileInstallingAreDroppedSoFinishIsSeenFirst)
 {
     if (!PracticeDb::available(Engine::Embedded))
         GTEST_SKIP() << PracticeDb::skipReason(Engine::Embedded).toStdString();
-    const PracticeDb db(Engine::Embedded); // LOCAL mode, the engine beside the program
-    db.folder().write(settingsFileName, "[Connection]\nServerName=LOCAL\nDatabase=" + db.path().toUtf8() + '\n');
-    db.folder().mkdir(QStringLiteral("Reports/SQL"));
+    const PracticeDb db(Engine::Embedded);
+    layOutLocalProgramFolder(db);
     RecordingMessageBoxes boxes;
     TMainForm form(MainFormContext{db.folder().path(), db.password()}, boxes);
     form.show();
@@ -294,9 +300,8 @@ TEST(MainForm, TheBusyPointerShowsFromTheClickUntilTheInstallsEnd)
         }
         std::vector<Qt::CursorShape> shapes;
     };
-    const PracticeDb db(Engine::Embedded); // LOCAL mode, the engine beside the program
-    db.folder().write(settingsFileName, "[Connection]\nServerName=LOCAL\nDatabase=" + db.path().toUtf8() + '\n');
-    db.folder().mkdir(QStringLiteral("Reports/SQL"));
+    const PracticeDb db(Engine::Embedded);
+    layOutLocalProgramFolder(db);
     RecordingMessageBoxes boxes;
     WatchedForm form(MainFormContext{db.folder().path(), db.password()}, boxes);
     form.show();

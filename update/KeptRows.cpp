@@ -13,11 +13,11 @@ namespace KeptRows {
 namespace {
 using FeeSchedule::dateColumn;
 
-QString columnList(const QStringList& columns, const QString& alias = QString())
+QString columnList(const QStringList& columns)
 {
     QStringList names;
     for (const QString& column : columns)
-        names << (alias.isEmpty() ? QString() : alias + u'.') + identifier(column);
+        names << identifier(column);
     return names.join(QStringLiteral(", "));
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 class FbConnection;
-class FbTransaction;
 
 // What an install replaces, kept in the practice database itself, in tables
 // of the program's own: per fee table, every stored column of the rows the

@@ -15,20 +15,25 @@ namespace {
 // The referring rows of one reference, by the code they refer to.
 QString branch(const ActingReference& reference)
 {
+    return QStringLiteral("SELECT CAST(%1 AS VARCHAR(252)), CAST(%2 AS VARCHAR(252)), CAST(%3 AS VARCHAR(11)), "
+                          "CAST(t.%4 AS VARCHAR(8191)), COUNT(*) FROM %5 GROUP BY t.%4")
+        .arg(quoted(reference.table), quoted(reference.feeTable), quoted(reference.deleteRule),
+             identifier(FeeSchedule::codeColumn(reference.feeTable)), referringRowsOf(reference, identifier));
+}
+} // namespace
+
+QString referringRowsOf(const ActingReference& reference, QString (*named)(const QString&))
+{
     const QString date = quoted(Edition::scheduleDate);
     QStringList on;
     for (qsizetype column = 0; column < reference.columns.size(); ++column)
-        on << QStringLiteral("r.%1 = t.%2").arg(identifier(reference.columns[column]), identifier(reference.feeColumns[column]));
-    QString where = QStringLiteral("t.%1 = %2").arg(identifier(FeeSchedule::dateColumn), date);
-    if (FeeSchedule::scheduleTableNames().contains(reference.table)) // its own rows of the date go anyway
-        where += QStringLiteral(" AND r.%1 <> %2").arg(identifier(FeeSchedule::dateColumn), date);
-    return QStringLiteral("SELECT CAST(%1 AS VARCHAR(252)), CAST(%2 AS VARCHAR(252)), CAST(%3 AS VARCHAR(11)), "
-                          "CAST(t.%4 AS VARCHAR(8191)), COUNT(*) FROM %5 r JOIN %6 t ON %7 WHERE %8 GROUP BY t.%4")
-        .arg(quoted(reference.table), quoted(reference.feeTable), quoted(reference.deleteRule),
-             identifier(FeeSchedule::codeColumn(reference.feeTable)), identifier(reference.table), identifier(reference.feeTable),
-             on.join(QStringLiteral(" AND ")), where);
+        on << QStringLiteral("r.%1 = t.%2").arg(named(reference.columns[column]), named(reference.feeColumns[column]));
+    QString where = QStringLiteral("t.%1 = %2").arg(named(FeeSchedule::dateColumn), date);
+    if (FeeSchedule::scheduleTableNames().contains(reference.table))
+        where += QStringLiteral(" AND r.%1 <> %2").arg(named(FeeSchedule::dateColumn), date);
+    return QStringLiteral("%1 r JOIN %2 t ON %3 WHERE %4")
+        .arg(named(reference.table), named(reference.feeTable), on.join(QStringLiteral(" AND ")), where);
 }
-} // namespace
 
 QStringList referringRows(FbConnection& connection, const FeeTablesShape& shape)
 {

@@ -13,3 +13,9 @@ class FbConnection;
 // referred to. One query, in the running transaction; none where no such
 // reference exists. The engine's failure is thrown.
 QStringList referringRows(FbConnection& connection, const FeeTablesShape& shape);
+
+// "<table> r JOIN <fee table> t ON ... WHERE ...": the rows of a reference's
+// table (r) that refer to a fee row of the schedule date (t), leaving out that
+// date's own rows where the table is a fee table (the statements replace
+// them anyway); names as `named` writes them.
+QString referringRowsOf(const ActingReference& reference, QString (*named)(const QString&));

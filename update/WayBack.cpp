@@ -3,6 +3,7 @@
 #include "Edition.h"
 #include "FeeScheduleScript.h"
 #include "InstallTexts.h"
+#include "ReferringRows.h"
 #include "SqlLiterals.h"
 #include "db/PracticeDatabase.h"
 
@@ -212,15 +213,8 @@ private:
     // the database would delete or change with them.
     void checkReference(const ActingReference& reference)
     {
-        QStringList on;
-        for (qsizetype column = 0; column < reference.columns.size(); ++column)
-            on << QStringLiteral("r.%1 = t.%2").arg(id(reference.columns[column]), id(reference.feeColumns[column]));
-        QString where = QStringLiteral("t.%1 = %2").arg(id(dateColumn), date());
-        if (FeeSchedule::scheduleTableNames().contains(reference.table)) // its own rows of the date go anyway
-            where += QStringLiteral(" AND r.%1 <> %2").arg(id(dateColumn), date());
         line(QStringLiteral("-- %1 refers to %2 (ON DELETE %3)").arg(reference.table, reference.feeTable, reference.deleteRule));
-        line(QStringLiteral("IF (EXISTS (SELECT 1 FROM %1 r JOIN %2 t ON %3 WHERE %4)) THEN ")
-                 .arg(id(reference.table), id(reference.feeTable), on.join(QStringLiteral(" AND ")), where)
+        line(QStringLiteral("IF (EXISTS (SELECT 1 FROM %1)) THEN ").arg(referringRowsOf(reference, SqlLiterals::name))
              + raise(referredBy(reference, m_facts)));
     }
 
