@@ -45,13 +45,22 @@ FbClientApi resolveAll(const SharedLibrary& library)
     return api;
 }
 
-QString loadFailure(const QList<LibraryLoadError>& errors)
+} // namespace
+
+QString libraryLoadFailure(const QList<LibraryLoadError>& errors)
 {
     QStringList parts;
-    for (const LibraryLoadError& e : errors)
-        parts << QStringLiteral("\"%1\": %2").arg(e.file, e.reason);
-    return fbFailureTag + QStringLiteral("Cannot load the Firebird client library ") + parts.join(QStringLiteral("; "));
+    for (const LibraryLoadError& e : errors) {
+        QString reason = e.reason;
+        while (reason.endsWith(u'.'))
+            reason.chop(1);
+        parts << QStringLiteral("\"%1\": %2").arg(e.file, reason);
+    }
+    return fbFailureTag + QStringLiteral("Cannot load the Firebird client library ") + parts.join(QStringLiteral("; "))
+           + u'.';
 }
+
+namespace {
 
 SharedLibrary loadLibrary(const QString& vendorLib)
 {
@@ -71,7 +80,7 @@ SharedLibrary loadLibrary(const QString& vendorLib)
             }
         }
     }
-    throw Failure(loadFailure(errors));
+    throw Failure(libraryLoadFailure(errors));
 }
 } // namespace
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/SharedLibrary.h"
+
+#include <QList>
 #include <QString>
 
 #include <ibase.h>
@@ -43,6 +46,11 @@ inline const QString fbFailureTag = QStringLiteral("[FireDAC][Phys][") + fbDrive
 // The failure held in a status vector: every part fb_interpret gives, without
 // its leading "-", joined by CR LF behind the tag.
 QString statusMessage(const FbClientApi& api, const ISC_STATUS* status);
+
+// The failure of a load, each file tried with its reason in one sentence:
+// the system's reasons end with a full stop on Windows, which would stand
+// before the separator.
+QString libraryLoadFailure(const QList<LibraryLoadError>& errors);
 
 // Throws a Failure with statusMessage(), the first error code and the SQLCODE
 // when the status holds an error.

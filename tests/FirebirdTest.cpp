@@ -267,6 +267,25 @@ TEST_P(Firebird, WhateverEscapesAStatementEndsItsTransaction)
     EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TIER = 'X'")), 1);
 }
 
+TEST(FirebirdClient, EachLibraryTriedIsOneSentenceOfTheLoadFailure)
+{
+    const struct {
+        QList<LibraryLoadError> errors;
+        QString text;
+    } cases[] = {
+        {{{"fbclient.dll", "Module not found."}, {"fbembed.dll", "Module not found."}},
+         "Cannot load the Firebird client library \"fbclient.dll\": Module not found; \"fbembed.dll\": Module not found."},
+        {{{"/opt/fb/libfbclient.so", "cannot open shared object file: No such file or directory"}},
+         "Cannot load the Firebird client library \"/opt/fb/libfbclient.so\": cannot open shared object file: No such "
+         "file or directory."},
+        {{{"C:\\Tarlow\\fbclient.dll", "it is a 32-bit library. Use the 32-bit one instead."}},
+         "Cannot load the Firebird client library \"C:\\Tarlow\\fbclient.dll\": it is a 32-bit library. Use the 32-bit "
+         "one instead."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(libraryLoadFailure(c.errors), fbFailureTag + c.text);
+}
+
 TEST(FirebirdClient, AServerMessageLongerThanTheFirstBufferIsReadWhole)
 {
     const FbClientApi& api = FbClientApi::load(clientLibrary());
