@@ -36,6 +36,26 @@ TEST(MessageBoxes, HaveTheirCaptionsIconsAndOneButton)
     }
 }
 
+// A failure's text can be any length: one taller than the screen scrolls,
+// whole, in a box within the screen; a text that fits does not.
+TEST(MessageBoxes, ATextTallerThanTheScreenScrollsInABoxThatFits)
+{
+    QtMessageBoxes boxes(QStringLiteral("Tallowmark"));
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << QStringLiteral("line %1 of a failure's text, long enough to wrap once or twice in a box as narrow as "
+                                "the program's boxes are")
+                     .arg(i);
+    const QString tall = lines.join(u'\n');
+    for (const bool warning : {false, true}) {
+        const SeenBox box = whileOpen([&] { warning ? boxes.showWarning(tall) : boxes.showError(tall); });
+        EXPECT_LE(box.size.height(), box.screen.height());
+        EXPECT_LE(box.size.width(), box.screen.width());
+        EXPECT_EQ(box.scrolledText, tall);
+    }
+    EXPECT_EQ(whileOpen([&] { boxes.showError(lines.mid(0, 10).join(u'\n')); }).scrolledText, QString());
+}
+
 TEST(MessageBoxes, AMissingStyleIsReportedAndTheSystemLookStays)
 {
     const SeenBox box = whileOpen([] { StyleManager::applyStyle(*qApp, QStringLiteral("Glacier")); });

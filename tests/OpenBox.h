@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <functional>
 
@@ -18,6 +21,8 @@ struct SeenBox {
     QSize size;
     QRect screen; // the screen's area for windows
     qreal devicePixelRatio = 1; // device pixels to one of the sizes above
+    QPixmap picture;            // its inside as drawn, in device pixels
+    QString scrolledText;       // the text, where it scrolls
 };
 
 // Shows a box the way the program does and reads it while it is open.
@@ -29,9 +34,12 @@ inline SeenBox whileOpen(const std::function<void()>& show)
         if (!box)
             return;
         seen = {box->windowTitle(), box->text(), box->icon(), {}, box->textFormat() == Qt::PlainText, {},
-                box->frameGeometry().size(), box->screen()->availableGeometry(), box->devicePixelRatioF()};
+                box->frameGeometry().size(), box->screen()->availableGeometry(), box->devicePixelRatioF(), box->grab(), {}};
         for (QAbstractButton* button : box->buttons())
             seen.buttons << button->text();
+        if (const auto* scroll = box->findChild<QScrollArea*>())
+            if (const auto* label = qobject_cast<QLabel*>(scroll->widget()))
+                seen.scrolledText = label->text();
         if (!box->buttons().isEmpty())
             seen.buttonFont = box->buttons().constFirst()->font();
         box->done(0);

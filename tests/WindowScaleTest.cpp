@@ -47,23 +47,42 @@ TEST(WindowScale, TheWindowFollowsTheExactScaleWithEveryTextWhole)
     EXPECT_EQ(client.bottom - client.top, qRound(297 * scale));
     expectEveryTextWhole(form);
 }
-// The longest box: who holds the fee tables, three groups of workstations
-// named in full, 47 more, and the engine's words.
-TEST(WindowScale, TheLongestBoxFitsTheScreenAtEveryScale)
+// The longest box, who holds the fee tables (three groups of workstations
+// named in full, 47 more, and the engine's words), and the one most often
+// seen, "already installed", each within a 1024 by 768 screen. With
+// TALLOWMARK_BOX_PICTURES naming a folder, each box's picture goes there
+// (scripts/windows/box-pictures).
+TEST(WindowScale, TheBoxesFitTheScreenAtEveryScale)
 {
     const CopyPlace place{QStringLiteral("RECEPTION-PC-02"), QStringLiteral("192.168.100.120"),
                           QStringLiteral("C:\\Program Files (x86)\\Quenby\\Tarlow\\Tarlow.exe"), 4321,
                           QStringLiteral("reception"), QStringLiteral("SYSDBA")};
     const QStringList lines{InstallTexts::holderChanged(place, 2, {"ITEMS", "TIERS", "HSP_FEES"}),
                             InstallTexts::holderOfTableStability(place, 1), InstallTexts::holderUnknown(place, 3)};
-    const QString text = InstallTexts::feeTablesHeld(
+    const QString holders = InstallTexts::feeTablesHeld(
         InstallTexts::holdersAt(lines, 47, 12, true),
         QStringLiteral("[FireDAC][Phys][FB]lock time-out on wait transaction\r\nobject HSP_FEES is in use"));
     QtMessageBoxes boxes(QStringLiteral("Tallowmark"));
-    const SeenBox box = whileOpen([&] { boxes.showWarning(text); });
-    const QSize room = box.screen.intersected(QRect(QPoint(0, 0), (QSizeF(1024, 768) / box.devicePixelRatio).toSize())).size();
-    EXPECT_TRUE(box.size.width() <= room.width() && box.size.height() <= room.height())
-        << box.size.width() << "x" << box.size.height() << " on " << room.width() << "x" << room.height()
-        << " (logical pixels, at " << systemDpi() << " DPI)";
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } cases[] = {
+        {"fee-tables-held", [&] { boxes.showWarning(holders); }},
+        {"already-installed", [&] { boxes.showMessage(InstallTexts::alreadyInstalled()); }},
+    };
+    const QString pictures = qEnvironmentVariable("TALLOWMARK_BOX_PICTURES");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SeenBox box = whileOpen(c.show);
+        const QSize room =
+            box.screen.intersected(QRect(QPoint(0, 0), (QSizeF(1024, 768) / box.devicePixelRatio).toSize())).size();
+        EXPECT_TRUE(box.size.width() <= room.width() && box.size.height() <= room.height())
+            << box.size.width() << "x" << box.size.height() << " on " << room.width() << "x" << room.height()
+            << " (logical pixels, at " << systemDpi() << " DPI)";
+        if (!pictures.isEmpty()) {
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(pictures, QString::fromLatin1(c.name)).arg(systemDpi());
+            EXPECT_TRUE(box.picture.save(file)) << file.toStdString();
+        }
+    }
 }
 } // namespace
