@@ -21,12 +21,15 @@ struct SeenBox {
     QSize size;
     QRect screen; // the screen's area for windows
     qreal devicePixelRatio = 1; // device pixels to one of the sizes above
-    QPixmap picture;            // its inside as drawn, in device pixels
+    QPixmap picture;            // its inside as drawn, in device pixels, where asked for
     QString scrolledText;       // the text, where it scrolls
 };
 
 // Shows a box the way the program does and reads it while it is open.
-inline SeenBox whileOpen(const std::function<void()>& show)
+// The picture is drawn only where asked for: the 32-bit program under qemu
+// ends in Qt's AVX2 image code, whose masked loads qemu does not emulate.
+enum class Picture { Without, With };
+inline SeenBox whileOpen(const std::function<void()>& show, Picture picture = Picture::Without)
 {
     SeenBox seen;
     QTimer::singleShot(0, [&] {
@@ -34,7 +37,7 @@ inline SeenBox whileOpen(const std::function<void()>& show)
         if (!box)
             return;
         seen = {box->windowTitle(), box->text(), box->icon(), {}, box->textFormat() == Qt::PlainText, {},
-                box->frameGeometry().size(), box->screen()->availableGeometry(), box->devicePixelRatioF(), box->grab(), {}};
+                box->frameGeometry().size(), box->screen()->availableGeometry(), box->devicePixelRatioF(), picture == Picture::With ? box->grab() : QPixmap(), {}};
         for (QAbstractButton* button : box->buttons())
             seen.buttons << button->text();
         if (const auto* scroll = box->findChild<QScrollArea*>())

@@ -73,7 +73,7 @@ TEST(WindowScale, TheBoxesFitTheScreenAtEveryScale)
     const QString pictures = qEnvironmentVariable("TALLOWMARK_BOX_PICTURES");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SeenBox box = whileOpen(c.show);
+        const SeenBox box = whileOpen(c.show, pictures.isEmpty() ? Picture::Without : Picture::With);
         const QSize room =
             box.screen.intersected(QRect(QPoint(0, 0), (QSizeF(1024, 768) / box.devicePixelRatio).toSize())).size();
         EXPECT_TRUE(box.size.width() <= room.width() && box.size.height() <= room.height())

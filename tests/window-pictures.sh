@@ -6,13 +6,15 @@
 #   window-pictures.sh take  <program.exe> <docs folder>   writes the pictures there
 #   window-pictures.sh check <program.exe> <docs folder>   fails where one differs
 # A letter Wine's fonts lose, or a part of one cut, changes the picture. Runs
-# inside the Wine prefix and display of its caller; 96 DPI is set again at the end.
+# inside the Wine prefix and display of its caller, with $WINE (64-bit Wine
+# unless it names the 32-bit one, to take the 32-bit program's pictures by
+# hand); 96 DPI is set again at the end.
 set -euo pipefail
 mode=$1
 program=$2
 docs=$3
 here=$(cd "$(dirname "$0")" && pwd)
-wine=/usr/lib/wine/wine64
+wine=${WINE:-/usr/lib/wine/wine64}
 . "$(dirname "$program")/generated/edition.env"
 work=$(mktemp -d /tmp/tallowmark-pictures.XXXXXX)
 running=

@@ -2,11 +2,10 @@
 # The window at 125, 150 and 200 per cent under Wine: for each DPI the prefix's
 # LogPixels is set and the scale test runs once; 96 is set again at the end.
 #   window-scales.sh <tallowmark_tests.exe>
-# Runs inside the Wine prefix and display of its caller, with $WINE (64-bit
-# Wine unless it names another).
+# Runs inside the Wine prefix and display of its caller.
 set -euo pipefail
 tests=$1
-wine=${WINE:-/usr/lib/wine/wine64}
+wine=/usr/lib/wine/wine64
 set_dpi() {
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
