@@ -37,7 +37,7 @@ void widenNarrowWrap(QLabel& label, const QScreen& screen, const QString& text)
 // scrolls in the box, which stays within the screen; the text stays whole.
 void scrollTallText(QMessageBox& box, QLabel& label, const QScreen& screen)
 {
-    constexpr int screenMargin = 220; // of the screen's height, for the frame, the button and margins
+    constexpr int screenMargin = 120; // of the screen's height, for the frame, the button and margins
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;

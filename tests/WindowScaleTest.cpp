@@ -49,7 +49,7 @@ TEST(WindowScale, TheWindowFollowsTheExactScaleWithEveryTextWhole)
 }
 // The longest box, who holds the fee tables (three groups of workstations
 // named in full, 47 more, and the engine's words), and the one most often
-// seen, "already installed", each within a 1024 by 768 screen. With
+// seen, "already installed", each within a 1024 by 768 screen, unscrolled. With
 // TALLOWMARK_BOX_PICTURES naming a folder, each box's picture goes there
 // (scripts/windows/box-pictures).
 TEST(WindowScale, TheBoxesFitTheScreenAtEveryScale)
@@ -79,6 +79,7 @@ TEST(WindowScale, TheBoxesFitTheScreenAtEveryScale)
         EXPECT_TRUE(box.size.width() <= room.width() && box.size.height() <= room.height())
             << box.size.width() << "x" << box.size.height() << " on " << room.width() << "x" << room.height()
             << " (logical pixels, at " << systemDpi() << " DPI)";
+        EXPECT_EQ(box.scrolledText, QString()); // whole at once: these need no scrolling
         if (!pictures.isEmpty()) {
             const QString file = QStringLiteral("%1/%2-%3.png").arg(pictures, QString::fromLatin1(c.name)).arg(systemDpi());
             EXPECT_TRUE(box.picture.save(file)) << file.toStdString();
