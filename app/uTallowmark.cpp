@@ -15,6 +15,7 @@
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
 #include "platform/SystemTextFile.h"
+#include "update/ErrorLog.h"
 #include "update/FeeScheduleScript.h"
 
 #include <QApplication>
@@ -212,7 +213,7 @@ void TMainForm::Button1Click()
         // Clicks made while installing meant "Install Update"; "Finish" is seen before one counts.
         dropQueuedInput();
         reportInstall(outcome, m_scriptCopyWritten ? FSQLDir : QString(), errorLogPath, m_boxes);
-        if (outcome.kind == InstallOutcome::Kind::PasswordNotAccepted) {
+        if (std::holds_alternative<Outcome::PasswordNotAccepted>(outcome.kind)) {
             mdPassword->clear();
             mdPassword->setFocus();
         }

@@ -2,8 +2,10 @@
 #include "FailureOf.h"
 #include "HostPath.h"
 #include "HostProcess.h"
+#include "OutcomeOf.h"
 #include "PracticeDb.h"
 #include "ScheduleRowsOf.h"
+#include "db/ConnectionSettings.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "firebird/FbQuery.h"
@@ -55,13 +57,15 @@ struct Quiet : ScriptRunEvents {
     void ScriptAfterExecute() override {}
 };
 
-// Installs the schedule as the program does, its checks passed; returns how it went.
-InstallOutcome::Kind install(const PracticeDb& db)
+// Installs the schedule as the program does, in LOCAL mode beside its settings file; returns how it went.
+std::string install(const PracticeDb& db)
 {
     Quiet events;
     FeeScheduleInstall install(events);
     db.configure(install.Connection, install.FBDriverLink);
-    return install.install({db.folder().path(), db.folder().path() + ErrorLog::fileName, db.folder().path()}).kind;
+    db.folder().write(settingsFileName, "");
+    return kindOf(install.run({db.folder().path(), db.folder().path() + ErrorLog::fileName, db.folder().path()},
+                              std::nullopt));
 }
 
 void expectScheduleInstalled(const PracticeDb& db)
@@ -102,7 +106,7 @@ TEST_P(Firebird, ProbeKnowsTheColumnsAndTheUpgradeAddsTheMissingOne)
 TEST_P(Firebird, ACompleteRunLeavesExactlyTheScheduleActiveAndASecondRunTheSame)
 {
     const PracticeDb db(GetParam());
-    EXPECT_EQ(install(db), InstallOutcome::Kind::Installed);
+    EXPECT_EQ(install(db), "Installed");
     expectScheduleInstalled(db);
     // Last year's rows stay, inactive.
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ITEM || IS_ACTIVE FROM ITEMS WHERE SCHEDULE_DATE = '2025-07-01' ORDER BY ITEM")),
@@ -111,10 +115,10 @@ TEST_P(Firebird, ACompleteRunLeavesExactlyTheScheduleActiveAndASecondRunTheSame)
     QStringList first;
     for (const QString& table : tables)
         first << db.dump(table);
-    EXPECT_EQ(install(db), InstallOutcome::Kind::AlreadyInstalled);
+    EXPECT_EQ(install(db), "AlreadyInstalled");
     // An earlier row made active again by hand: the whole script runs once more.
     db.isql(QStringLiteral("UPDATE ITEMS SET IS_ACTIVE = 'T' WHERE SCHEDULE_DATE = '2025-07-01' AND ITEM = '600';\nCOMMIT;"));
-    EXPECT_EQ(install(db), InstallOutcome::Kind::Installed);
+    EXPECT_EQ(install(db), "Installed");
     QStringList second;
     for (const QString& table : tables)
         second << db.dump(table);
@@ -283,7 +287,7 @@ TEST(FirebirdClient, AServerMessageLongerThanTheFirstBufferIsReadWhole)
 TEST_P(Firebird, TheCopyOnDiskAppliedByIsqlLeavesTheSameRows)
 {
     const PracticeDb ours(GetParam());
-    EXPECT_EQ(install(ours), InstallOutcome::Kind::Installed);
+    EXPECT_EQ(install(ours), "Installed");
 
     const PracticeDb theirs(GetParam(), PracticeDatabase::upgradeStatement + u';');
     writeScriptCopy(theirs.folder().path(), scriptLines().join(QStringLiteral("\r\n")));

@@ -2,7 +2,9 @@
 
 #include "FeeScheduleScript.h"
 #include "FeeTablesReservation.h"
+#include "InstallLog.h"
 #include "InstallTexts.h"
+#include "KeptRows.h"
 #include "ReferringRows.h"
 #include "WayBack.h"
 #include "db/ConnectionSettings.h"
@@ -14,6 +16,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QUuid>
 #include <chrono>
@@ -23,28 +26,49 @@
 FeeScheduleInstall::FeeScheduleInstall(ScriptRunEvents& events)
     : Script(Connection, FeeSchedule::scriptLines()), m_events(events)
 {
-    Script.BeforeExecute = [this] { runStarting(); };
-    Script.OnError = [this](const StatementFailure& failure) { statementFailed(failure); };
-    Script.AfterExecute = [this] { runEnded(); };
+    Script.BeforeExecute = [this] { m_events.ScriptBeforeExecute(); };
+    Script.AfterExecute = [this] { m_events.ScriptAfterExecute(); };
 }
 
-namespace {
-InstallOutcome refused(const QString& reason)
-{
-    InstallOutcome outcome;
-    outcome.kind = InstallOutcome::Kind::Refused;
-    outcome.reason = reason;
-    return outcome;
-}
-} // namespace
+// What the read before the run found, while the reservation keeps every other
+// writer out: whether the schedule is there already, and how many rows of its
+// date the run replaces.
+struct FeeScheduleInstall::ScheduleFound {
+    std::optional<ScheduleDifferences> differences; // nothing where they could not be read
+    std::optional<int> scheduleDateRows;            // nothing where they could not be counted
+
+    bool alreadyInstalled() const { return differences && differences->empty(); }
+    // A schedule installed before has rows that invoices may refer to: how it
+    // differs, where it is in place (and not already installed); else empty.
+    ScheduleDifferences inPlace() const
+    {
+        return differences && scheduleInPlace(*differences) ? *differences : ScheduleDifferences();
+    }
+};
+
+// What keepBefore kept under a new install, or why it could not.
+struct FeeScheduleInstall::KeptBefore {
+    std::optional<KeptRows::Install> install;
+    QString failure;
+};
+
+// What the script's run came to: its failures, each logged, and the failure
+// that stopped it, if one did.
+struct FeeScheduleInstall::ScriptRun {
+    int statements = 0;
+    int failed = 0;
+    QString lastFailure;
+    ErrorLog failures;
+    std::optional<Outcome::Stopped> stopped;
+};
 
 InstallOutcome FeeScheduleInstall::run(const InstallPlace& place, const std::optional<QString>& typedPassword)
 {
     if (!settingsFileExists(place.programFolder))
-        return refused(InstallTexts::settingsMissing);
+        return {Outcome::Refused{InstallTexts::settingsMissing}};
     if (typedPassword) {
         if (typedPassword->isEmpty())
-            return refused(InstallTexts::passwordMissing);
+            return {Outcome::Refused{InstallTexts::passwordMissing}};
         Connection.Params().setValue(QStringLiteral("Password"), *typedPassword);
     }
     m_passwordTyped = typedPassword.has_value();
@@ -55,30 +79,25 @@ InstallOutcome FeeScheduleInstall::install(const InstallPlace& place)
 {
     Q_ASSERT(m_stage == InstallStage::Ready);
     m_stage = InstallStage::Installing;
-    m_errorLogPath = place.errorLogPath;
-    m_sqlDir = place.sqlDir;
-    InstallOutcome outcome;
     try {
         Connection.setConnected(true);
         // Cleared on every way out but the last: disconnecting takes it along.
         InstallMark mark(Connection);
-        installConnected(mark, outcome);
+        InstallOutcome outcome = installConnected(mark, place);
         disconnect();
+        m_stage = InstallStage::Finished;
+        return outcome;
     } catch (const std::exception& e) {
         const auto* failure = dynamic_cast<const Failure*>(&e);
         if (failure && failure->hasCode(isc_login) && m_passwordTyped) {
             // A mistyped password changed nothing: the window asks for it again.
-            outcome.kind = InstallOutcome::Kind::PasswordNotAccepted;
             m_stage = InstallStage::Ready;
-            return outcome;
+            return {Outcome::PasswordNotAccepted{}};
         }
         // Before the run: the connection stays as the failure left it until the window closes.
-        stop(outcome, e);
         m_stage = InstallStage::Ended;
-        return outcome;
+        return {stopped(e)};
     }
-    m_stage = InstallStage::Finished;
-    return outcome;
 }
 
 void FeeScheduleInstall::disconnect()
@@ -101,90 +120,52 @@ constexpr std::chrono::seconds reattachPause{2};
 // The statements join one transaction that reserves the fee tables and is
 // committed only when every statement succeeded: a failure, a lost
 // connection or a killed program leaves the tables as they were.
-void FeeScheduleInstall::installConnected(InstallMark& mark, InstallOutcome& outcome)
+InstallOutcome FeeScheduleInstall::installConnected(InstallMark& mark, const InstallPlace& place)
 {
     if (!mark.claim())
         throw Failure(InstallTexts::anotherCopyInstalling(mark.otherCopy()));
     reserveFeeTables(Connection);
     const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
     m_shape = readFeeTablesShape(m_shapeRead, KeptRows::tables());
-    outcome.columnAdded = probeAndUpgrade();
+    const bool columnAdded = probeAndUpgrade();
     Script.ValidateAll();
-    // Read while the reservation keeps every other writer out: whether the
-    // schedule is there already, and how many rows of its date the run replaces.
-    std::optional<Differences> before;
-    int scheduleDateRows = -1; // unknown
-    try {
-        const std::vector<FeeTableRead> read = readFeeTables(m_readBefore, m_shape);
-        before = compareWithSchedule(m_shape, read);
-        scheduleDateRows = 0;
-        for (const FeeTableRead& table : read)
-            scheduleDateRows += int(table.scheduleDateRows.rows.size());
-    } catch (const std::exception&) {
-        before = scheduleFound(); // the run tells why, where it fails for the same reason
-    }
-    if (before && before->empty()) {
-        outcome.kind = InstallOutcome::Kind::AlreadyInstalled;
-        return;
-    }
-    // A schedule installed before has rows that invoices may refer to, which
-    // its delete fails on; after that no statement's work could be kept, so
-    // the run stops there and the schedule stays as it is.
-    const bool inPlace = before && scheduleInPlace(*before);
-    if (inPlace)
-        outcome.foundBefore = *before;
+    const ScheduleFound found = readBefore();
+    if (found.alreadyInstalled())
+        return {Outcome::AlreadyInstalled{}, columnAdded};
     // Nothing outside the fee tables changes: not through a reference whose
     // delete rule would take the practice's records along.
-    outcome.referring = referringRows(Connection, m_shape);
-    if (!outcome.referring.isEmpty()) {
-        outcome.kind = InstallOutcome::Kind::Referred;
-        saveLog(outcome);
-        return;
+    const QStringList referring = referringRows(Connection, m_shape);
+    if (!referring.isEmpty()) {
+        const Outcome::Referred referred{referring, found.inPlace()};
+        return {referred, columnAdded, saveInstallLog(referred, referred.inPlace, ErrorLog(), place.errorLogPath)};
     }
-    const Read<KeptRows::Install> kept = keepBefore();
-    execute(outcome, inPlace ? FbScript::OnFailure::Stop : FbScript::OnFailure::GoOn);
-    if (inPlace && outcome.kind == InstallOutcome::Kind::NotInstalled) {
-        outcome.kind = InstallOutcome::Kind::InstalledDiffering;
-        outcome.stoppedAt = Script.finishedCount(); // the one that failed
-        outcome.reason = m_lastFailure;
-    }
-    if (outcome.kind == InstallOutcome::Kind::Installed)
-        commitWithWayBack(outcome, before, kept, scheduleDateRows);
-    saveLog(outcome);
+    const KeptBefore kept = keepBefore();
+    // Where the schedule is in place, its delete fails on the rows invoices
+    // refer to; after that no statement's work could be kept, so the run
+    // stops there and the schedule stays as it is.
+    const ScriptRun run = runScript(found.inPlace().empty() ? FbScript::OnFailure::GoOn : FbScript::OnFailure::Stop);
+    const Outcome::Kind kind = afterTheRun(run, found, kept, place);
+    return {kind, columnAdded, saveInstallLog(kind, found.inPlace(), run.failures, place.errorLogPath)};
 }
 
-// A run that succeeded is committed once what it replaced is kept.
-void FeeScheduleInstall::commitWithWayBack(InstallOutcome& outcome, const std::optional<Differences>& before,
-                                           const Read<KeptRows::Install>& kept, int scheduleDateRows)
-{
-    const Read<std::vector<FeeTableRead>> after = readAfterTheRun(outcome);
-    if (outcome.kind == InstallOutcome::Kind::Installed)
-        keepWayBack(outcome, kept, scheduleDateRows);
-    if (outcome.kind == InstallOutcome::Kind::Installed) {
-        commit(outcome, before);
-        if (outcome.kind != InstallOutcome::Kind::Installed && outcome.kind != InstallOutcome::Kind::Unknown)
-            dropWayBack(outcome); // nothing to go back from
-    }
-    // What the box says is what the database holds: the database may hold a
-    // value otherwise than it was sent (a column that rounds, a trigger). The
-    // read after the run tells, as the commit keeps it.
-    if (outcome.kind == InstallOutcome::Kind::Installed && outcome.differences.empty()) {
-        if (after.found)
-            outcome.differences = compareWithSchedule(m_shape, *after.found);
-        else
-            outcome.readBackFailure = after.failure;
-    }
-}
-
-// The schedule as the database holds it before the run, read on its own where
-// the install's one read could not be made, or nothing where it cannot be read
-// back either: the run then tells why it fails.
-std::optional<FeeScheduleInstall::Differences> FeeScheduleInstall::scheduleFound()
+// Read while the reservation keeps every other writer out.
+FeeScheduleInstall::ScheduleFound FeeScheduleInstall::readBefore()
 {
     try {
-        return readBackSchedule(Connection);
+        const std::vector<FeeTableRead> read = readFeeTables(m_readBefore, m_shape);
+        int scheduleDateRows = 0;
+        for (const FeeTableRead& table : read)
+            scheduleDateRows += int(table.scheduleDateRows.rows.size());
+        return {compareWithSchedule(m_shape, read), scheduleDateRows};
     } catch (const std::exception&) {
-        return std::nullopt;
+    }
+    // Read on its own where the install's one read could not be made, or
+    // nothing where it cannot be read back either: the run then tells why it
+    // fails, where it fails for the same reason.
+    try {
+        return {readBackSchedule(Connection), std::nullopt};
+    } catch (const std::exception&) {
+        return {};
     }
 }
 
@@ -193,20 +174,78 @@ std::optional<FeeScheduleInstall::Differences> FeeScheduleInstall::scheduleFound
 // The statements go together in one round trip, and one by one where that
 // fails, unless a trigger of the practice's fires on the fee tables: what it
 // does beyond the transaction would be done twice.
-void FeeScheduleInstall::execute(InstallOutcome& outcome, FbScript::OnFailure onFailure)
+FeeScheduleInstall::ScriptRun FeeScheduleInstall::runScript(FbScript::OnFailure onFailure)
 {
+    ScriptRun run;
+    Script.OnError = [&](const StatementFailure& failure) {
+        run.failures.addFailure(failure.failure.message());
+        run.lastFailure = failure.failure.message();
+        m_events.ScriptError(failure);
+    };
+    const auto forget = qScopeGuard([this] { Script.OnError = nullptr; });
     try {
         Script.ExecuteAll(onFailure, m_shape.practiceTriggers ? FbScript::Sending::OneByOne
                                                               : FbScript::Sending::TogetherFirst);
     } catch (const std::exception& e) {
-        stop(outcome, e);
-        outcome.stoppedTogether = Script.stoppedTogether();
-        outcome.stoppedAt = outcome.stoppedTogether ? 1 : Script.finishedCount();
+        if (Script.stoppedTogether())
+            run.stopped = stopped(e, Outcome::AmongThoseSentTogether{Script.statementCount()});
+        else if (Script.finishedCount() > 0)
+            run.stopped = stopped(e, Outcome::AtStatement{Script.finishedCount(), Script.statementCount(),
+                                                          Script.TotalErrors()});
+        else
+            run.stopped = stopped(e);
     }
-    outcome.statements = Script.statementCount();
-    outcome.failed = Script.TotalErrors();
-    if (outcome.kind == InstallOutcome::Kind::Installed && outcome.failed > 0)
-        outcome.kind = InstallOutcome::Kind::NotInstalled;
+    run.statements = Script.statementCount();
+    run.failed = Script.TotalErrors();
+    return run;
+}
+
+Outcome::Kind FeeScheduleInstall::afterTheRun(const ScriptRun& run, const ScheduleFound& found,
+                                             const KeptBefore& kept, const InstallPlace& place)
+{
+    if (run.stopped)
+        return *run.stopped;
+    if (run.failed == 0)
+        return keepAndCommit(found, kept, run.statements, place);
+    if (found.inPlace().empty())
+        return Outcome::NotInstalled{run.failed, run.statements};
+    // The run stopped at the one that failed.
+    return Outcome::InPlaceNotInstalledAgain{found.inPlace(), Script.finishedCount(), run.statements,
+                                             run.lastFailure};
+}
+
+namespace {
+// Whether the install must not be committed without the way back: where it
+// replaces rows of the practice's, or where what it replaces could not be kept
+// at all and the schedule date had rows (or they could not be counted). One
+// that replaces none goes on without it.
+bool needsTheWayBack(const Outcome::WayBackMissing& missing, const std::optional<int>& scheduleDateRows)
+{
+    if (missing.practiceRowsReplaced)
+        return *missing.practiceRowsReplaced > 0;
+    return scheduleDateRows != 0;
+}
+} // namespace
+
+// A run that succeeded is committed once what it replaced is kept. What the
+// box says is what the database holds: the database may hold a value
+// otherwise than it was sent (a column that rounds, a trigger). The read after
+// the run tells, as the commit keeps it.
+Outcome::Kind FeeScheduleInstall::keepAndCommit(const ScheduleFound& found, const KeptBefore& kept, int statements,
+                                               const InstallPlace& place)
+{
+    Outcome::ReadBack readBack;
+    Outcome::WayBack wayBack;
+    try {
+        readBack = readAfterTheRun();
+        wayBack = keepWayBack(kept, place.sqlDir);
+    } catch (const std::exception& e) {
+        return stopped(e); // only a lost connection gets here
+    }
+    if (const auto* missing = std::get_if<Outcome::WayBackMissing>(&wayBack);
+        missing && needsTheWayBack(*missing, found.scheduleDateRows))
+        return Outcome::WayBackNotWritten{missing->failure, missing->practiceRowsReplaced};
+    return commit(found, Outcome::Installed{statements, found.inPlace(), readBack, wayBack});
 }
 
 namespace {
@@ -222,20 +261,18 @@ QString userName()
 }
 } // namespace
 
-// The fee tables as the run left them, before the commit, to tell what the
-// database holds. A connection lost meanwhile stops the install as any lost
-// connection does.
-FeeScheduleInstall::Read<std::vector<FeeTableRead>> FeeScheduleInstall::readAfterTheRun(InstallOutcome& outcome)
+// The fee tables as the run left them, before the commit, compared with the
+// schedule. A connection lost meanwhile is thrown: it stops the install as any
+// lost connection does.
+Outcome::ReadBack FeeScheduleInstall::readAfterTheRun()
 {
-    Read<std::vector<FeeTableRead>> after;
     try {
-        after.found = readFeeTables(m_readAfter, m_shape);
+        return compareWithSchedule(m_shape, readFeeTables(m_readAfter, m_shape));
     } catch (const std::exception& e) {
-        after.failure = messageOf(e);
         if (losesTheConnection(e))
-            stop(outcome, e);
+            throw;
+        return Outcome::ReadBackFailed{messageOf(e)};
     }
-    return after;
 }
 
 namespace {
@@ -257,10 +294,9 @@ void FeeScheduleInstall::define(const QString& definition)
 // What the statements replace, kept in the database before they run, in the
 // program's tables made to fit the fee tables first (committed on their own,
 // as the column is). Where that cannot be done the install may still go on
-// without a way back (keepWayBack); a lost connection stops it.
-FeeScheduleInstall::Read<KeptRows::Install> FeeScheduleInstall::keepBefore()
+// without a way back (keepAndCommit); a lost connection stops it.
+FeeScheduleInstall::KeptBefore FeeScheduleInstall::keepBefore()
 {
-    Read<KeptRows::Install> kept;
     try {
         const QStringList definitions = KeptRows::definitions(m_shape);
         if (!definitions.isEmpty()) {
@@ -271,121 +307,99 @@ FeeScheduleInstall::Read<KeptRows::Install> FeeScheduleInstall::keepBefore()
         }
         const KeptRows::Install install{QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime::currentDateTime()};
         KeptRows::keepBefore(Connection, m_shape, install);
-        kept.found = install;
+        return {install, QString()};
     } catch (const std::exception& e) {
         if (losesTheConnection(e))
             throw;
-        kept.failure = messageOf(e);
+        return {std::nullopt, messageOf(e)};
     }
-    return kept;
 }
 
-// Written before the commit, so that an install that could not keep it is not
-// committed where it replaces rows of the practice's, or where what it
-// replaces could not be kept at all and the schedule date had rows; one that
-// replaces none goes on without it.
-void FeeScheduleInstall::keepWayBack(InstallOutcome& outcome, const Read<KeptRows::Install>& kept, int scheduleDateRows)
+// Written before the commit, so that an install that could not keep it is
+// not committed where it needs it (keepAndCommit). A lost connection is thrown.
+Outcome::WayBack FeeScheduleInstall::keepWayBack(const KeptBefore& kept, const QString& sqlDir)
 {
-    outcome.practiceRowsReplaced = -1;
+    if (!kept.install)
+        return Outcome::WayBackMissing{kept.failure, std::nullopt};
+    std::optional<int> practiceRowsReplaced;
     try {
-        if (!kept.found)
-            throw Failure(kept.failure);
-        const KeptRows::Kept found = KeptRows::keepAfter(Connection, m_shape, *kept.found);
-        outcome.practiceRowsReplaced = found.practiceRowsReplaced;
-        const InstallFacts facts{kept.found->when, Connection.attachString(), QSysInfo::machineHostName(), userName()};
-        const QString path = m_sqlDir + WayBack::fileName(facts.when, kept.found->key);
+        const KeptRows::Kept found = KeptRows::keepAfter(Connection, m_shape, *kept.install);
+        practiceRowsReplaced = found.practiceRowsReplaced;
+        const InstallFacts facts{kept.install->when, Connection.attachString(), QSysInfo::machineHostName(), userName()};
+        const QString path = sqlDir + WayBack::fileName(facts.when, kept.install->key);
         // In the system code page, but without the mark a UTF-8 one gets: isql reads it as a token.
-        replaceFileWhole(path, WayBack::script(m_shape, *kept.found, found, facts).toLocal8Bit());
-        outcome.wayBackPath = path;
+        replaceFileWhole(path, WayBack::script(m_shape, *kept.install, found, facts).toLocal8Bit());
+        return Outcome::WayBackWritten{path, found.practiceRowsReplaced};
     } catch (const std::exception& e) {
-        if (losesTheConnection(e)) {
-            stop(outcome, e);
-            return;
-        }
-        outcome.wayBackFailure = messageOf(e);
-        if (outcome.practiceRowsReplaced > 0 || (outcome.practiceRowsReplaced < 0 && scheduleDateRows != 0))
-            outcome.kind = InstallOutcome::Kind::WayBackNotWritten;
+        if (losesTheConnection(e))
+            throw;
+        return Outcome::WayBackMissing{messageOf(e), practiceRowsReplaced};
     }
 }
 
-void FeeScheduleInstall::dropWayBack(InstallOutcome& outcome)
+namespace {
+// Nothing to go back from.
+void dropWayBack(const Outcome::WayBack& wayBack)
 {
-    if (!outcome.wayBackPath.isEmpty())
-        QFile::remove(outcome.wayBackPath);
-    outcome.wayBackPath.clear();
+    if (const auto* written = std::get_if<Outcome::WayBackWritten>(&wayBack))
+        QFile::remove(written->path);
 }
+} // namespace
 
-void FeeScheduleInstall::commit(InstallOutcome& outcome, const std::optional<Differences>& before)
+// Refused, it was not committed: the engine undoes it. Lost, it may have been.
+Outcome::Kind FeeScheduleInstall::commit(const ScheduleFound& found, Outcome::Installed installed)
 {
     try {
         FDTransaction.commit();
+        return installed;
     } catch (const Failure& failure) {
-        // Refused, it was not committed: the engine undoes it. Lost, it may have been.
-        stop(outcome, failure);
-        if (losesTheConnection(failure))
-            readAfterLostCommit(outcome, before);
+        Outcome::Kind kind = losesTheConnection(failure) ? findOutAfterLostCommit(found, installed, failure)
+                                                         : Outcome::Kind(stopped(failure));
+        if (std::holds_alternative<Outcome::Stopped>(kind))
+            dropWayBack(installed.wayBack);
+        return kind;
     }
 }
 
 // The commit's answer was lost with the connection: the server may have
 // committed or not, and only what the database holds now can tell.
-void FeeScheduleInstall::readAfterLostCommit(InstallOutcome& outcome, const std::optional<Differences>& before)
+Outcome::Kind FeeScheduleInstall::findOutAfterLostCommit(const ScheduleFound& found, Outcome::Installed installed,
+                                                        const Failure& lost)
+{
+    const std::optional<ScheduleDifferences> now = reattachAndReadBack();
+    const std::optional<ScheduleDifferences>& before = found.differences;
+    if (now && before && *now == *before && !scheduleInPlaceAndActive(*before))
+        return stopped(lost); // as before the run, which would have put the schedule in place: not committed
+    if (now && scheduleInPlaceAndActive(*now) && (!before || *now != *before)) {
+        // Only the install put it there; where it reads clean, the read after the run tells as much.
+        if (!now->empty())
+            installed.readBack = *now;
+        return installed;
+    }
+    return Outcome::Unknown{messageOf(lost), installed.wayBack};
+}
+
+std::optional<ScheduleDifferences> FeeScheduleInstall::reattachAndReadBack()
 {
     Connection.abandon();
-    std::optional<Differences> now;
-    for (int attempt = 1; !now && attempt <= reattachAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= reattachAttempts; ++attempt) {
         if (attempt > 1)
             std::this_thread::sleep_for(reattachPause);
         try {
             Connection.setConnected(true);
-            now = readBackSchedule(Connection);
+            return readBackSchedule(Connection);
         } catch (const std::exception&) {
             Connection.abandon();
         }
     }
-    if (now && before && *now == *before && !scheduleInPlaceAndActive(*before))
-        return; // as before the run, which would have put the schedule in place: not committed
-    if (now && scheduleInPlaceAndActive(*now) && (!before || *now != *before)) {
-        outcome.kind = InstallOutcome::Kind::Installed; // only the install put it there
-        outcome.reason.clear();
-        outcome.advice = {};
-        outcome.differences = *now;
-        return;
-    }
-    outcome.kind = InstallOutcome::Kind::Unknown;
+    return std::nullopt;
 }
 
-// One log for the install, when it has anything to tell: what a schedule in
-// place differed in, the run's failures, where the database differs after it.
-void FeeScheduleInstall::saveLog(InstallOutcome& outcome)
+Outcome::Stopped FeeScheduleInstall::stopped(const std::exception& e, Outcome::StopPoint point) const
 {
-    ErrorLog log;
-    for (const ScheduleDifference& difference : outcome.foundBefore) {
-        if (outcome.kind == InstallOutcome::Kind::Installed)
-            log.addReplaced(difference.text());
-        else
-            log.addDifference(difference.text());
-    }
-    if (outcome.kind != InstallOutcome::Kind::Installed)
-        log.add(m_lastRunLog);
-    for (const ScheduleDifference& difference : outcome.differences)
-        log.addDifference(difference.text());
-    if (log.lines().isEmpty())
-        return;
-    try {
-        log.saveTo(m_errorLogPath);
-        outcome.logged = true;
-    } catch (const std::exception& e) {
-        outcome.logFailure = messageOf(e);
-    }
-}
-
-void FeeScheduleInstall::stop(InstallOutcome& outcome, const std::exception& e) const
-{
-    outcome.kind = InstallOutcome::Kind::Stopped;
-    outcome.reason = messageOf(e);
+    const QString reason = messageOf(e);
     const auto* failure = dynamic_cast<const Failure*>(&e);
-    outcome.advice = FailureAdvice::of(failure ? *failure : Failure(outcome.reason), m_passwordTyped);
+    return {reason, FailureAdvice::of(failure ? *failure : Failure(reason), m_passwordTyped), point};
 }
 
 // The column is committed at once, so that the script's statements can write
@@ -400,24 +414,4 @@ bool FeeScheduleInstall::probeAndUpgrade()
     FDTransaction.commitRetaining();
     m_shape = readFeeTablesShape(m_shapeRead);
     return true;
-}
-
-void FeeScheduleInstall::runStarting()
-{
-    m_errorLog.emplace();
-    m_events.ScriptBeforeExecute();
-}
-
-void FeeScheduleInstall::statementFailed(const StatementFailure& failure)
-{
-    m_errorLog->addFailure(failure.failure.message());
-    m_lastFailure = failure.failure.message();
-    m_events.ScriptError(failure);
-}
-
-void FeeScheduleInstall::runEnded()
-{
-    m_lastRunLog = std::move(*m_errorLog);
-    m_errorLog.reset();
-    m_events.ScriptAfterExecute();
 }

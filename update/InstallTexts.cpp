@@ -320,13 +320,13 @@ QString InstallTexts::practiceRowsKept(int rows, const QString& wayBackPath)
                  .arg(wayBackPath);
 }
 
-QString InstallTexts::wayBackNotWritten(int rows, const QString& reason, bool columnAdded)
+QString InstallTexts::wayBackNotWritten(const std::optional<int>& rows, const QString& reason, bool columnAdded)
 {
-    if (rows < 0)
+    if (!rows)
         return QStringLiteral("The fee schedule was not installed: what it would replace in the fee tables could not "
                               "be kept first:\r")
                + reason + tablesUnchanged() + columnKept(columnAdded);
-    return QStringLiteral("The fee schedule was not installed: it would replace ") + practiceRows(rows, false)
+    return QStringLiteral("The fee schedule was not installed: it would replace ") + practiceRows(*rows, false)
            + QStringLiteral(", and what they hold could not be kept first:\r") + reason + tablesUnchanged()
            + columnKept(columnAdded)
            + QStringLiteral("\rOnce it can be kept there (the folder writable, space on its disk), run the program "

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct CopyPlace;
 
@@ -85,7 +86,7 @@ QString installedUnchecked(const QString& reason);
 // The install replaced `rows` rows of the schedule date that were not the
 // published schedule's; what the tables held before is kept at wayBackPath.
 QString practiceRowsKept(int rows, const QString& wayBackPath);
-// The install would replace `rows` such rows (-1: what it replaces could not
-// be kept in the database), and the way back could not be kept, for `reason`: it was not committed.
-QString wayBackNotWritten(int rows, const QString& reason, bool columnAdded);
+// The install would replace `rows` such rows (nothing: what it replaces could
+// not be kept in the database), and the way back could not be kept, for `reason`: it was not committed.
+QString wayBackNotWritten(const std::optional<int>& rows, const QString& reason, bool columnAdded);
 } // namespace InstallTexts
