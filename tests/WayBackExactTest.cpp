@@ -4,7 +4,7 @@
 #include "OutcomeOf.h"
 #include "ScheduleRowsOf.h"
 #include "db/PracticeDatabase.h"
-#include "update/SqlLiterals.h"
+#include "firebird/SqlLiterals.h"
 
 #include <string_view>
 

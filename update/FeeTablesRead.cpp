@@ -2,7 +2,7 @@
 
 #include "Edition.h"
 #include "FeeScheduleScript.h"
-#include "SqlLiterals.h"
+#include "firebird/SqlLiterals.h"
 
 WholeRows WholeRows::only(const QStringList& names) const
 {

@@ -2,8 +2,8 @@
 
 #include "Edition.h"
 #include "FeeScheduleScript.h"
-#include "SqlLiterals.h"
 #include "firebird/FbConnection.h"
+#include "firebird/SqlLiterals.h"
 #include "platform/Failure.h"
 
 using SqlLiterals::identifier;
@@ -32,8 +32,7 @@ QString keep(const FeeTablesShape& shape, const QString& feeTable, const QString
     const QStringList columns = keptColumns(shape, feeTable);
     const QString where = keptAs == replaced || keptAs == left
                               ? QStringLiteral("%1 = %2").arg(identifier(dateColumn), scheduleDate())
-                              : QStringLiteral("%1 <> %2 AND %3 IS DISTINCT FROM 'F'")
-                                    .arg(identifier(dateColumn), scheduleDate(), identifier(FeeSchedule::activeColumn));
+                              : otherDatesNotInactive(identifier);
     return QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, '%6', %4 FROM %7 WHERE %8;")
         .arg(identifier(keptTable(feeTable)), identifier(installColumn), identifier(keptAsColumn), columnList(columns),
              number, keptAs, identifier(feeTable), where);
@@ -154,6 +153,12 @@ Kept keepAfter(FbConnection& connection, const FeeTablesShape& shape, const Inst
         kept.madeInactiveRows.push_back(at(3 + 2 * table));
     }
     return kept;
+}
+
+QString otherDatesNotInactive(QString (*named)(const QString&))
+{
+    return QStringLiteral("%1 <> %2 AND %3 IS DISTINCT FROM 'F'")
+        .arg(named(dateColumn), scheduleDate(), named(FeeSchedule::activeColumn));
 }
 
 QString sameRow(const FeeTablesShape& shape, const QString& feeTable, const QString& a, const QString& b,

@@ -3,8 +3,8 @@
 #include "Edition.h"
 #include "FeeScheduleScript.h"
 #include "InstallTexts.h"
-#include "SqlLiterals.h"
 #include "firebird/FbQuery.h"
+#include "firebird/SqlLiterals.h"
 
 #include <QMap>
 

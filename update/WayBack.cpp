@@ -4,8 +4,8 @@
 #include "FeeScheduleScript.h"
 #include "InstallTexts.h"
 #include "ReferringRows.h"
-#include "SqlLiterals.h"
 #include "db/PracticeDatabase.h"
+#include "firebird/SqlLiterals.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -198,7 +198,7 @@ private:
         expectKept(table, KeptRows::leftActive,
                    sameKey(QStringLiteral("k"), table)
                        + QStringLiteral(" AND t.%1 IS NOT DISTINCT FROM k.%1").arg(id(FeeSchedule::activeColumn)),
-                   QStringLiteral("%1 <> %2 AND %3 IS DISTINCT FROM 'F'").arg(id(dateColumn), date(), id(FeeSchedule::activeColumn)),
+                   KeptRows::otherDatesNotInactive(SqlLiterals::name),
                    otherRowsActive(table, m_facts));
         // Each row it made inactive still so, or kept active by the practice's trigger as the install left it.
         line(QStringLiteral("SELECT COUNT(*) FROM %1 AND NOT EXISTS (SELECT 1 FROM %2 t WHERE %3 AND (t.%4 = 'F' OR "
