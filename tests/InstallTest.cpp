@@ -23,6 +23,7 @@
 #include "update/FeeScheduleScript.h"
 #include "update/InstallTexts.h"
 #include "update/ScheduleReadBack.h"
+#include "update/texts/LogTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,7 +82,7 @@ std::string texts(const std::vector<ScheduleDifference>& differences)
 {
     QStringList lines;
     for (const ScheduleDifference& d : differences)
-        lines << d.text();
+        lines << LogTexts::difference(d);
     return lines.join(u'\n').toStdString();
 }
 
@@ -452,7 +453,7 @@ TEST_P(Install, RunAgainOverAScheduleThePracticeChangedItTellsWhatTheDatabaseHol
         } else {
             EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
             EXPECT_EQ(texts(readBackNow(practice.db)), "");
-            EXPECT_TRUE(log.contains(QStringLiteral("Replaced by the schedule:\r\r") + foundBefore[0].text()))
+            EXPECT_TRUE(log.contains(QStringLiteral("Replaced by the schedule:\r\r") + LogTexts::difference(foundBefore[0])))
                 << log.toStdString();
         }
     }
@@ -543,7 +544,7 @@ TEST_P(Install, WhatTheDatabaseHoldsOtherwiseIsReadBackToldAndLogged)
     QFile log(practice.logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().startsWith(separator.toLatin1() + "\r\nDifference from the schedule:\r\r"
-                                         + expected[0].text().toLatin1() + "\r\n"));
+                                         + LogTexts::difference(expected[0]).toLatin1() + "\r\n"));
 }
 
 TEST_P(Install, ADialectOneDatabaseInstallsReadsBackCleanAndLogsNothing)

@@ -1,6 +1,7 @@
 #include "OutcomeOf.h"
 
 #include "platform/Overloaded.h"
+#include "update/texts/LogTexts.h"
 
 #include <QStringList>
 
@@ -9,7 +10,7 @@ QString texts(const ScheduleDifferences& differences)
 {
     QStringList lines;
     for (const ScheduleDifference& d : differences)
-        lines << d.text();
+        lines << LogTexts::difference(d);
     return u'[' + lines.join(QStringLiteral(" | ")) + u']';
 }
 

@@ -13,6 +13,7 @@
 #include "firebird/FatalFailures.h"
 #include "platform/Failure.h"
 #include "platform/SystemTextFile.h"
+#include "update/texts/WayBackTexts.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -257,7 +258,7 @@ QString userName()
         if (!name.isEmpty())
             return name;
     }
-    return QStringLiteral("an unnamed user");
+    return WayBackTexts::unnamedUser;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "InstallLog.h"
 
 #include "platform/Failure.h"
+#include "update/texts/LogTexts.h"
 
 namespace {
 ErrorLog installLog(const Outcome::Kind& kind, const ScheduleDifferences& inPlace, const ErrorLog& runFailures)
@@ -8,14 +9,14 @@ ErrorLog installLog(const Outcome::Kind& kind, const ScheduleDifferences& inPlac
     ErrorLog log;
     if (const auto* installed = std::get_if<Outcome::Installed>(&kind)) {
         for (const ScheduleDifference& difference : installed->replaced)
-            log.addReplaced(difference.text());
+            log.addReplaced(LogTexts::difference(difference));
         if (const auto* differences = std::get_if<ScheduleDifferences>(&installed->readBack))
             for (const ScheduleDifference& difference : *differences)
-                log.addDifference(difference.text());
+                log.addDifference(LogTexts::difference(difference));
         return log;
     }
     for (const ScheduleDifference& difference : inPlace)
-        log.addDifference(difference.text());
+        log.addDifference(LogTexts::difference(difference));
     log.add(runFailures);
     return log;
 }

@@ -49,6 +49,25 @@ QString columnKept(bool columnAdded)
 }
 } // namespace
 
+QStringList InstallTexts::instructionLines()
+{
+    const QString indent(8, u' ');
+    return {QString(),
+            indent + Edition::installNote,
+            QString(),
+            indent + QStringLiteral("If the update fails for any reason, the fee update can be applied manually:"),
+            QString(),
+            indent + QStringLiteral("1.\tLog in to Tarlow as SYSDBA"),
+            indent + QStringLiteral("2.\tSelect Database|Query"),
+            indent + QStringLiteral("3.\tClick the Load SQL button"),
+            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\") + Edition::scriptCopy
+                + QStringLiteral(" file"),
+            indent + QStringLiteral("5.\tClick the Execute SQL button, ignoring any error messages"),
+            QString(),
+            indent + QStringLiteral("and the update will be completed"),
+            QString()};
+}
+
 QString InstallTexts::whereItRuns(const CopyPlace& place)
 {
     QString where = place.program.isEmpty() ? QStringLiteral("an unnamed program") : place.program;
