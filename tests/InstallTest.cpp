@@ -938,10 +938,11 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
     const struct {
         const char* what;
         QString fileName;
+        bool longerThanTheServerKeeps; // than 255 bytes
     } cases[] = {
         {"a path of more than 255 characters",
-         QString(90, u'd') + u'/' + QString(90, u'e') + u'/' + QString(60, u'f') + QStringLiteral("/front desk")},
-        {"characters beyond ASCII", QStringLiteral("Réception – Zürich ✓")},
+         QString(90, u'd') + u'/' + QString(90, u'e') + u'/' + QString(60, u'f') + QStringLiteral("/front desk"), true},
+        {"characters beyond ASCII", QStringLiteral("Réception – Zürich ✓"), false},
     };
     const QByteArray markInstalling = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', '%1', '%2') FROM RDB$DATABASE;\n")
                                           .arg(InstallMark::name, InstallMark::installing)
@@ -952,8 +953,11 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
         {
             // The program holds the claim, as a copy installing would.
             const IdleProgramNamed holder(practice.db, c.fileName, markInstalling);
-            if (!holder.attached())
-                continue; // the server refused it: nothing to name, nothing held back
+            if (!holder.attached()) {
+                // The server refused it: nothing to name, nothing held back. Only a path too long for it is refused.
+                EXPECT_TRUE(c.longerThanTheServerKeeps);
+                continue;
+            }
             DataComponents copy(practice.db);
             copy.connection.setConnected(true);
             InstallMark claimer(copy.connection);
@@ -969,7 +973,9 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
                 EXPECT_FALSE(claimer.claim());
                 // A server may cut a path longer than its monitoring tables hold.
                 const QString named = claimer.otherCopy().program;
-                EXPECT_TRUE(named.endsWith(c.fileName.right(10)) || named.size() == 255) << named.toStdString();
+                if (!c.longerThanTheServerKeeps || named.size() != 255) {
+                    EXPECT_TRUE(named.endsWith(c.fileName.right(10))) << named.toStdString();
+                }
             } else {
                 EXPECT_TRUE(claimer.claim()); // no copy can see another: the reservation keeps a second one out
                 // Nor can a refused reservation say who holds the tables; it says why.

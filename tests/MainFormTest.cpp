@@ -446,6 +446,15 @@ TEST(InstallReport, ShowsEachOutcomeInOneBox)
          sqlDir,
          {"warning: The fee schedule was not installed: what it would replace in the fee tables could not be kept "
           "first:\rno rights" + unchanged}},
+        {"it would replace rows of the practice's, and what they hold could not be kept",
+         InstallOutcome(Outcome::WayBackNotWritten{InstallTexts::keptAsAnotherType("K", "TAX", "INTEGER", "ITEMS", "BIGINT"), 2},
+                        true),
+         sqlDir,
+         {"warning: The fee schedule was not installed: it would replace 2 rows of the fee tables that are not the "
+          "published schedule's (rows dated " + Edition::scheduleDay + " with other codes or values, or with the "
+          "practice's own columns filled), and what they hold could not be kept first:\rK keeps the column TAX as "
+          "INTEGER, and ITEMS has it as BIGINT now." + unchanged + column + "\rOnce it can be kept there (the folder "
+          "writable, space on its disk), run the program again."}},
         {"installed, but the read-back failed",
          InstallOutcome(installedWith({}, Outcome::ReadBackFailed{"cannot read"})), sqlDir,
          {"warning: The fee schedule was installed, but whether the database holds it as published could not be "

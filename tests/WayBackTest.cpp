@@ -5,7 +5,6 @@
 #include "ScheduleRowsOf.h"
 #include "SmallFileSystem.h"
 #include "app/InstallReport.h"
-#include "update/InstallTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,10 +85,17 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
         }
         RecordingMessageBoxes boxes;
         reportInstall(outcome, practice.sqlDir, practice.logPath(), boxes);
-        EXPECT_EQ(boxes.shown, c.practiceRows == 0 ? QStringList()
-                                                   : QStringList{QStringLiteral("message: ")
-                                                                 + InstallTexts::practiceRowsKept(c.practiceRows,
-                                                                                                  wayBackPathOf(outcome))});
+        EXPECT_EQ(boxes.shown, c.practiceRows == 0
+                                   ? QStringList()
+                                   : QStringList{"message: The install replaced 2 rows of the fee tables that were not "
+                                                 "the published schedule's (rows dated " + Edition::scheduleDay
+                                                 + " with other codes or values, or with the practice's own columns "
+                                                   "filled).\rWhat the fee tables held before the install is kept in "
+                                                   "the database, and the way back to it in " + wayBackPathOf(outcome)
+                                                 + ". Applied as the script copy is, it puts them back, as long as they "
+                                                   "have not been changed since; where it cannot, it changes nothing, "
+                                                   "and its error message, beginning \"Nothing was changed:\", says "
+                                                   "why."});
 
         const QString applied = practice.db.applyWithIsql(script);
         EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
@@ -183,9 +189,13 @@ TEST_P(WayBack, WhereItCannotBeWrittenOnlyAnInstallThatReplacesNothingOfThePract
             if (ownRows) {
                 EXPECT_EQ(kindOf(outcome), "WayBackNotWritten");
                 EXPECT_EQ(feeTables(practice.db), before);
-                EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("warning: ")
-                                                   + InstallTexts::wayBackNotWritten(practiceRowsOfTheDate,
-                                                                                     wayBackFailureOf(outcome), false)});
+                EXPECT_EQ(boxes.shown,
+                          QStringList{"warning: The fee schedule was not installed: it would replace 2 rows of the fee "
+                                      "tables that are not the published schedule's (rows dated " + Edition::scheduleDay
+                                      + " with other codes or values, or with the practice's own columns filled), and "
+                                        "what they hold could not be kept first:\r" + wayBackFailureOf(outcome)
+                                      + "\rNothing in the fee tables was changed.\rOnce it can be kept there (the "
+                                        "folder writable, space on its disk), run the program again."});
             } else {
                 EXPECT_EQ(kindOf(outcome), "Installed");
                 EXPECT_EQ(boxes.shown, QStringList());

@@ -351,3 +351,21 @@ QString InstallTexts::wayBackNotWritten(const std::optional<int>& rows, const QS
            + QStringLiteral("\rOnce it can be kept there (the folder writable, space on its disk), run the program "
                             "again.");
 }
+
+QString InstallTexts::cannotBeKeptWithoutKey(const QString& table, const QString& codeColumn)
+{
+    return QStringLiteral("The table %1 lacks one of the columns %2, %3 and %4.")
+        .arg(table, FeeSchedule::dateColumn, codeColumn, FeeSchedule::activeColumn);
+}
+
+QString InstallTexts::cannotBeKeptOfItsType(const QString& column, const QString& table)
+{
+    return QStringLiteral("The column %1 of %2 is of a type that cannot be kept (an array).").arg(column, table);
+}
+
+QString InstallTexts::keptAsAnotherType(const QString& keptTable, const QString& column, const QString& keptType,
+                                        const QString& table, const QString& type)
+{
+    return QStringLiteral("%1 keeps the column %2 as %3, and %4 has it as %5 now.")
+        .arg(keptTable, column, keptType, table, type);
+}

@@ -100,6 +100,13 @@ QString installedUnchecked(const QString& reason);
 // The install replaced `rows` rows of the schedule date that were not the
 // published schedule's; what the tables held before is kept at wayBackPath.
 QString practiceRowsKept(int rows, const QString& wayBackPath);
+// Why what a fee table's rows hold cannot be kept in the database: a column that
+// tells its rows apart is missing, a column is of a type no table holds again,
+// or the program's table keeps it as another type than the fee table has now.
+QString cannotBeKeptWithoutKey(const QString& table, const QString& codeColumn);
+QString cannotBeKeptOfItsType(const QString& column, const QString& table);
+QString keptAsAnotherType(const QString& keptTable, const QString& column, const QString& keptType, const QString& table,
+                          const QString& type);
 // The install would replace `rows` such rows (nothing: what it replaces could
 // not be kept in the database), and the way back could not be kept, for `reason`: it was not committed.
 QString wayBackNotWritten(const std::optional<int>& rows, const QString& reason, bool columnAdded);

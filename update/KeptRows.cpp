@@ -2,6 +2,7 @@
 
 #include "Edition.h"
 #include "FeeScheduleScript.h"
+#include "InstallTexts.h"
 #include "firebird/FbConnection.h"
 #include "firebird/SqlLiterals.h"
 #include "platform/Failure.h"
@@ -80,8 +81,7 @@ QStringList definitions(const FeeTablesShape& shape)
         const QStringList columns = shape.columns.value(table.name);
         if (!columns.contains(dateColumn) || !columns.contains(table.columns[1])
             || !columns.contains(FeeSchedule::activeColumn))
-            throw Failure(QStringLiteral("The table %1 lacks one of the columns SCHEDULE_DATE, %2 and %3.")
-                              .arg(table.name, table.columns[1], FeeSchedule::activeColumn));
+            throw Failure(InstallTexts::cannotBeKeptWithoutKey(table.name, table.columns[1]));
         const QString kept = keptTable(table.name);
         const QHash<QString, QString> types = shape.types.value(table.name);
         const QHash<QString, QString> keptTypes = shape.types.value(kept);
@@ -89,13 +89,11 @@ QStringList definitions(const FeeTablesShape& shape)
         for (const QString& column : keptColumns(shape, table.name)) {
             const QString& type = types[column];
             if (type.isEmpty())
-                throw Failure(QStringLiteral("The column %1 of %2 is of a type that cannot be kept (an array).")
-                                  .arg(column, table.name));
+                throw Failure(InstallTexts::cannotBeKeptOfItsType(column, table.name));
             if (!keptTypes.contains(column))
                 missing << SqlLiterals::name(column) + u' ' + type;
             else if (keptTypes[column] != type)
-                throw Failure(QStringLiteral("%1 keeps the column %2 as %3, and %4 has it as %5 now.")
-                                  .arg(kept, column, keptTypes[column], table.name, type));
+                throw Failure(InstallTexts::keptAsAnotherType(kept, column, keptTypes[column], table.name, type));
         }
         if (!shape.columns.contains(kept))
             statements << QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 CHAR(1) NOT NULL, %4)")
