@@ -3,8 +3,8 @@
 #include "ErrorBoxText.h"
 #include "MessageBoxes.h"
 #include "platform/Overloaded.h"
-#include "update/InstallOutcome.h"
-#include "update/InstallTexts.h"
+#include "update/install/InstallOutcome.h"
+#include "update/texts/ScreenTexts.h"
 
 namespace {
 // One box per kind of outcome but a clean install, which shows none.
@@ -19,44 +19,44 @@ public:
     void operator()(const Outcome::Refused& refused) const { m_boxes.showError(errorBoxText(refused.reason)); }
     void operator()(const Outcome::PasswordNotAccepted&) const
     {
-        m_boxes.showMessage(InstallTexts::passwordNotAccepted);
+        m_boxes.showMessage(ScreenTexts::passwordNotAccepted);
     }
-    void operator()(const Outcome::AlreadyInstalled&) const { m_boxes.showMessage(InstallTexts::alreadyInstalled()); }
+    void operator()(const Outcome::AlreadyInstalled&) const { m_boxes.showMessage(ScreenTexts::alreadyInstalled()); }
     void operator()(const Outcome::Installed& installed) const;
     void operator()(const Outcome::NotInstalled& notInstalled) const
     {
-        m_boxes.showWarning(InstallTexts::notInstalled(notInstalled.failed, notInstalled.statements,
+        m_boxes.showWarning(ScreenTexts::notInstalled(notInstalled.failed, notInstalled.statements,
                                                        m_outcome.columnAdded, logLine()));
     }
     void operator()(const Outcome::Stopped& stopped) const
     {
-        m_boxes.showWarning(InstallTexts::installFailure(stopReason(stopped), m_outcome.columnAdded, logLine(),
+        m_boxes.showWarning(ScreenTexts::installFailure(stopReason(stopped), m_outcome.columnAdded, logLine(),
                                                          stopped.advice.instead,
                                                          stopped.advice.scriptCopyMayHelp ? m_scriptCopyFolder
                                                                                           : QString()));
     }
     void operator()(const Outcome::InPlaceNotInstalledAgain& inPlace) const
     {
-        m_boxes.showWarning(InstallTexts::installedDiffering(differencesFound(inPlace.differing), inPlace.failedAt,
+        m_boxes.showWarning(ScreenTexts::installedDiffering(differencesFound(inPlace.differing), inPlace.failedAt,
                                                              inPlace.statements, inPlace.reason,
                                                              m_outcome.columnAdded));
     }
     void operator()(const Outcome::WayBackNotWritten& notWritten) const
     {
-        m_boxes.showWarning(InstallTexts::wayBackNotWritten(notWritten.practiceRowsReplaced,
+        m_boxes.showWarning(ScreenTexts::wayBackNotWritten(notWritten.practiceRowsReplaced,
                                                             notWritten.failure, m_outcome.columnAdded));
     }
     void operator()(const Outcome::Referred& referred) const
     {
         if (referred.inPlace.empty())
-            m_boxes.showWarning(InstallTexts::referredByOthers(referred.referring, m_outcome.columnAdded));
+            m_boxes.showWarning(ScreenTexts::referredByOthers(referred.referring, m_outcome.columnAdded));
         else
-            m_boxes.showWarning(InstallTexts::installedDifferingReferred(differencesFound(referred.inPlace),
+            m_boxes.showWarning(ScreenTexts::installedDifferingReferred(differencesFound(referred.inPlace),
                                                                          referred.referring, m_outcome.columnAdded));
     }
     void operator()(const Outcome::Unknown& unknown) const
     {
-        m_boxes.showWarning(InstallTexts::unknownWhetherInstalled(unknown.reason, m_outcome.columnAdded));
+        m_boxes.showWarning(ScreenTexts::unknownWhetherInstalled(unknown.reason, m_outcome.columnAdded));
     }
 
 private:
@@ -74,9 +74,9 @@ private:
     QString logLine() const
     {
         return std::visit(Overloaded{[](const Outcome::NothingLogged&) { return QString(); },
-                                  [this](const Outcome::Logged&) { return InstallTexts::failuresLogged(m_errorLogPath); },
+                                  [this](const Outcome::Logged&) { return ScreenTexts::failuresLogged(m_errorLogPath); },
                                   [](const Outcome::LogNotWritten& notWritten) {
-                                      return InstallTexts::failuresNotLogged(notWritten.failure);
+                                      return ScreenTexts::failuresNotLogged(notWritten.failure);
                                   }},
                           m_outcome.log);
     }
@@ -84,16 +84,16 @@ private:
     {
         return std::visit(Overloaded{[&](const Outcome::OutsideTheStatements&) { return stopped.reason; },
                                   [&](const Outcome::AtStatement& at) {
-                                      return InstallTexts::runStopped(at.number, at.statements, stopped.reason);
+                                      return ScreenTexts::runStopped(at.number, at.statements, stopped.reason);
                                   },
                                   [&](const Outcome::AmongThoseSentTogether& together) {
-                                      return InstallTexts::runStoppedTogether(together.statements, stopped.reason);
+                                      return ScreenTexts::runStoppedTogether(together.statements, stopped.reason);
                                   }},
                           stopped.point);
     }
     QString differencesFound(const ScheduleDifferences& differences) const
     {
-        return InstallTexts::differencesFound(int(differences.size()), writtenLog(), logFailure());
+        return ScreenTexts::differencesFound(int(differences.size()), writtenLog(), logFailure());
     }
 
     const InstallOutcome& m_outcome;
@@ -107,18 +107,18 @@ private:
 void Report::operator()(const Outcome::Installed& installed) const
 {
     const QString warning = std::visit(
-        Overloaded{[](const Outcome::ReadBackFailed& failed) { return InstallTexts::installedUnchecked(failed.reason); },
+        Overloaded{[](const Outcome::ReadBackFailed& failed) { return ScreenTexts::installedUnchecked(failed.reason); },
                 [this](const ScheduleDifferences& differences) {
                     return differences.empty() ? QString()
-                                               : InstallTexts::installedWithDifferences(differencesFound(differences));
+                                               : ScreenTexts::installedWithDifferences(differencesFound(differences));
                 }},
         installed.readBack);
     QStringList told;
     if (!installed.replaced.empty())
-        told << InstallTexts::installedAgain(int(installed.replaced.size()), writtenLog(), logFailure());
+        told << ScreenTexts::installedAgain(int(installed.replaced.size()), writtenLog(), logFailure());
     if (const auto* written = std::get_if<Outcome::WayBackWritten>(&installed.wayBack);
         written && written->practiceRowsReplaced > 0)
-        told << InstallTexts::practiceRowsKept(written->practiceRowsReplaced, written->path);
+        told << ScreenTexts::practiceRowsKept(written->practiceRowsReplaced, written->path);
     if (told.isEmpty()) {
         if (!warning.isEmpty())
             m_boxes.showWarning(warning);

@@ -15,8 +15,8 @@
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
 #include "platform/SystemTextFile.h"
-#include "update/ErrorLog.h"
-#include "update/FeeScheduleScript.h"
+#include "update/install/ErrorLog.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -54,7 +54,7 @@ void TMainForm::createControls()
     Bevel2->setObjectName(QStringLiteral("Bevel2"));
     Bevel2->setGeometry(0, 247, clientWidth, 50);
 
-    Label1 = new QLabel(InstallTexts::passwordLabel, this);
+    Label1 = new QLabel(ScreenTexts::passwordLabel, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 266, 116, 13);
 
@@ -84,7 +84,7 @@ void TMainForm::createControls()
     NoFocusMemo1 = new TNoFocusMemo(ScrollBox1);
     NoFocusMemo1->setObjectName(QStringLiteral("NoFocusMemo1"));
     NoFocusMemo1->setFont(font()); // every control uses the window's font
-    NoFocusMemo1->setPlainText(InstallTexts::instructionLines().join(u'\n'));
+    NoFocusMemo1->setPlainText(ScreenTexts::instructionLines().join(u'\n'));
     NoFocusMemo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     NoFocusMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NoFocusMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,7 +93,7 @@ void TMainForm::createControls()
     NoFocusMemo1->setFocusPolicy(Qt::StrongFocus);
     padding->addWidget(NoFocusMemo1);
 
-    Button1 = new QPushButton(InstallTexts::installUpdate, this);
+    Button1 = new QPushButton(ScreenTexts::installUpdate, this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(352, 260, 92, 25);
     // Enter presses the button only while it has the focus; it is never the default.
@@ -200,7 +200,7 @@ void TMainForm::Button1Click()
             mdPassword->setFocus();
         }
         if (m_install.stage() == InstallStage::Finished)
-            Button1->setText(InstallTexts::finish);
+            Button1->setText(ScreenTexts::finish);
         else if (m_install.stage() == InstallStage::Ended)
             close();
     });

@@ -4,8 +4,8 @@
 //   install_bench <client library path or -> <server or -> <database> [password]
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/InstallTexts.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,9 +7,9 @@
 #include "firebird/ScriptSplitter.h"
 #include "platform/TextIndex.h"
 #include "Edition.h"
-#include "update/FeeScheduleData.h"
-#include "update/FeeScheduleScript.h"
-#include "update/ScheduleReadBack.h"
+#include "update/schedule/FeeScheduleData.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/schedule/ScheduleComparison.h"
 
 #include <QDir>
 #include <QRegularExpression>

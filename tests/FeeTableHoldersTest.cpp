@@ -1,7 +1,7 @@
 #include "OpenBox.h"
 #include "app/QtMessageBoxes.h"
-#include "update/FeeTableHolders.h"
-#include "update/InstallTexts.h"
+#include "update/install/FeeTableHolders.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +85,8 @@ TEST(FeeTableHolders, TheRefusalsBoxFitsA1024x768ScreenWithTheLongestPlacesTheSe
                                         QStringLiteral("C:\\") + QString(251, u'p') + QString::number(i % 10), i);
         transactions.push_back(i % 2 ? changing(place, {"ITEMS", "TIERS", "HSP_FEES"}) : idle(place));
     }
-    const QString refusal = InstallTexts::installFailure(
-        InstallTexts::feeTablesHeld(feeTableHolders(transactions),
+    const QString refusal = ScreenTexts::installFailure(
+        ScreenTexts::feeTablesHeld(feeTableHolders(transactions),
                                     QStringLiteral("[FireDAC][Phys][FB]lock time-out on wait transaction\nobject TIERS is in use")),
         false, {}, {}, {}); // the refusal says what to do: no other line follows
     QtMessageBoxes boxes(programName);

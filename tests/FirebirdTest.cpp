@@ -10,10 +10,10 @@
 #include "db/PracticeDatabase.h"
 #include "firebird/FbQuery.h"
 #include "platform/Failure.h"
-#include "update/FeeScheduleData.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/FeeScheduleScript.h"
-#include "update/InstallTexts.h"
+#include "update/schedule/FeeScheduleData.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QThread>
 #include <iberror.h>
@@ -373,7 +373,7 @@ TEST_P(Firebird, ACopyFrozenWhileClaimingIsNamedInTheRefusal)
                 .arg(InstallMark::name, InstallMark::claiming));
         InstallMark claimer((frozenIsOlder ? copies.newer : copies.older).connection);
         EXPECT_FALSE(claimer.claim());
-        expectRefusalNamesThisProgram(InstallTexts::anotherCopyInstalling(claimer.otherCopy()), db);
+        expectRefusalNamesThisProgram(ScreenTexts::anotherCopyInstalling(claimer.otherCopy()), db);
         EXPECT_EQ(copies.marked(InstallMark::claiming), 1); // the frozen copy's alone
         EXPECT_EQ(copies.marked(InstallMark::installing), 0);
     }
@@ -406,7 +406,7 @@ TEST(InstallMark, TheRefusalSaysWhereTheOtherCopyRunsAsFarAsTheServerKnows)
          QStringLiteral("an unnamed program on the database's own computer as database user SYSDBA")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(InstallTexts::anotherCopyInstalling(c.place), head + c.where + tail) << c.engine;
+        EXPECT_EQ(ScreenTexts::anotherCopyInstalling(c.place), head + c.where + tail) << c.engine;
 }
 
 INSTANTIATE_ON_EVERY_ENGINE(Firebird);

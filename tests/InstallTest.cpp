@@ -18,11 +18,11 @@
 #include "db/PracticeDatabase.h"
 #include "firebird/FbQuery.h"
 #include "platform/Failure.h"
-#include "update/FeeScheduleData.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/FeeScheduleScript.h"
-#include "update/InstallTexts.h"
-#include "update/ScheduleReadBack.h"
+#include "update/schedule/FeeScheduleData.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
+#include "update/schedule/ScheduleComparison.h"
 #include "update/texts/LogTexts.h"
 
 #include <QCoreApplication>
@@ -169,15 +169,15 @@ QString heldByThisProgram(HeldBy heldBy, const QStringList& changed, const Pract
     const bool tablesKnown = db.engineMajorVersion() >= 3;
     switch (heldBy) {
     case HeldBy::Changing:
-        return InstallTexts::holdersAt({tablesKnown ? InstallTexts::holderChanged(place, 1, changed)
-                                                    : InstallTexts::holderChangedRows(place, 1)},
+        return ScreenTexts::holdersAt({tablesKnown ? ScreenTexts::holderChanged(place, 1, changed)
+                                                    : ScreenTexts::holderChangedRows(place, 1)},
                                        0, 0, tablesKnown);
     case HeldBy::TableStability:
-        return InstallTexts::holdersAt({InstallTexts::holderOfTableStability(place, 1)}, 0, 0, tablesKnown);
+        return ScreenTexts::holdersAt({ScreenTexts::holderOfTableStability(place, 1)}, 0, 0, tablesKnown);
     case HeldBy::Reserving:
         break;
     }
-    return InstallTexts::holdersUnknown({InstallTexts::holderUnknown(place, 1)}, 0, tablesKnown);
+    return ScreenTexts::holdersUnknown({ScreenTexts::holderUnknown(place, 1)}, 0, tablesKnown);
 }
 
 // The fee tables' refusal: it names where the holders run (`holders`),
@@ -190,7 +190,7 @@ void expectHeldBy(const InstallOutcome& outcome, const QString& holders)
     const QString kind = holders.mid(holders.lastIndexOf(QStringLiteral(": ")));
     EXPECT_TRUE(reason.contains(QStringLiteral(" as database user SYSDBA") + kind)) << reason.toStdString();
 #else
-    const QString head = InstallTexts::feeTablesHeld(holders, QString());
+    const QString head = ScreenTexts::feeTablesHeld(holders, QString());
     EXPECT_TRUE(reason.startsWith(head)) << reason.toStdString();
 #endif
     EXPECT_TRUE(reason.mid(reason.lastIndexOf(u'\r') + 1).startsWith(QStringLiteral("[FireDAC][Phys][FB]lock")))
@@ -295,8 +295,8 @@ TEST_P(Install, TheHolderOfAFeeRowIsNamedFirstAmongIdleTransactionsInABoxThatFit
     Practice practice(GetParam());
     const bool tablesKnown = practice.db.engineMajorVersion() >= 3;
     const CopyPlace place = thisProgramsPlace(practice.db);
-    const QString holder = tablesKnown ? InstallTexts::holderChanged(place, 1, {"TIERS"})
-                                       : InstallTexts::holderChangedRows(place, 1);
+    const QString holder = tablesKnown ? ScreenTexts::holderChanged(place, 1, {"TIERS"})
+                                       : ScreenTexts::holderChangedRows(place, 1);
     // Workstations with a read-write transaction open that changed nothing,
     // and among them the one that changed a TIERS row and kept its transaction.
     std::vector<std::unique_ptr<OtherProgram>> others;
@@ -308,12 +308,12 @@ TEST_P(Install, TheHolderOfAFeeRowIsNamedFirstAmongIdleTransactionsInABoxThatFit
     others.push_back(std::make_unique<OtherProgram>(practice.db));
     others.back()->execute(QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 2 WHERE TIER = 'C1'"));
     openIdle(13);
-    expectHeldBy(practice.run(), InstallTexts::holdersAt({holder}, 0, 25, tablesKnown));
+    expectHeldBy(practice.run(), ScreenTexts::holdersAt({holder}, 0, 25, tablesKnown));
 
     openIdle(24);
     practice.restart();
     const InstallOutcome outcome = practice.run();
-    expectHeldBy(outcome, InstallTexts::holdersAt({holder}, 0, 49, tablesKnown));
+    expectHeldBy(outcome, ScreenTexts::holdersAt({holder}, 0, 49, tablesKnown));
     // The box the user gets fits on the screen, a 1024x768 one at most.
     QtMessageBoxes boxes(programName);
     const SeenBox box = whileOpen([&] {
@@ -632,10 +632,10 @@ TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)
     Practice practice(GetParam());
     const QString settings = practice.db.folder().path() + settingsFileName;
     QFile::remove(settings);
-    EXPECT_EQ(shape(practice.run()), shape(before(Outcome::Refused{InstallTexts::settingsMissing})));
+    EXPECT_EQ(shape(practice.run()), shape(before(Outcome::Refused{ScreenTexts::settingsMissing})));
     EXPECT_EQ(practice.install->stage(), InstallStage::Ready);
     practice.db.folder().write(settingsFileName, "");
-    EXPECT_EQ(shape(practice.runTyping(QString())), shape(before(Outcome::Refused{InstallTexts::passwordMissing})));
+    EXPECT_EQ(shape(practice.runTyping(QString())), shape(before(Outcome::Refused{ScreenTexts::passwordMissing})));
     EXPECT_EQ(practice.install->stage(), InstallStage::Ready);
     EXPECT_TRUE(practice.events.events.isEmpty());
     EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), 3);
@@ -981,7 +981,7 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
                 // Nor can a refused reservation say who holds the tables; it says why.
                 const OtherProgram other(practice.db, "ITEMS");
                 const InstallOutcome refused = practice.run();
-                EXPECT_TRUE(reasonOf(refused).contains(InstallTexts::holdersUnreadable(
+                EXPECT_TRUE(reasonOf(refused).contains(ScreenTexts::holdersUnreadable(
                     QStringLiteral("[FireDAC][Phys][FB]arithmetic exception, numeric overflow, or string truncation"))))
                     << shape(refused);
                 practice.restart();

@@ -1,7 +1,7 @@
 #include "InstallingCopy.h"
 
 #include "db/ConnectionSettings.h"
-#include "update/FeeScheduleInstall.h"
+#include "update/install/FeeScheduleInstall.h"
 
 #include <QFileInfo>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "update/ScheduleReadBack.h"
+#include "update/schedule/ScheduleComparison.h"
 #include "update/texts/LogTexts.h"
 
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include "app/uTallowmark.h"
 #include "controls/uNoFocusMemo.h"
 #include "db/ConnectionSettings.h"
-#include "update/InstallTexts.h"
-#include "update/ErrorLog.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
+#include "update/install/ErrorLog.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #ifdef _WIN32
 #include "OtherBitness.h"
@@ -238,7 +238,7 @@ TEST(MainForm, AMistypedPasswordIsAskedForAgainAndTheRightOneInstalls)
     QApplication::setActiveWindow(&form);
     form.mdPassword->setText(QStringLiteral("wrong-") + db.password()); // Firebird 2.5 reads 8 characters
     form.Button1->click();
-    EXPECT_EQ(boxes.shown, QStringList({"message: " + InstallTexts::passwordNotAccepted}));
+    EXPECT_EQ(boxes.shown, QStringList({"message: " + ScreenTexts::passwordNotAccepted}));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Button1->text(), QStringLiteral("Install Update"));
     EXPECT_TRUE(form.mdPassword->text().isEmpty());
@@ -447,7 +447,7 @@ TEST(InstallReport, ShowsEachOutcomeInOneBox)
          {"warning: The fee schedule was not installed: what it would replace in the fee tables could not be kept "
           "first:\rno rights" + unchanged}},
         {"it would replace rows of the practice's, and what they hold could not be kept",
-         InstallOutcome(Outcome::WayBackNotWritten{InstallTexts::keptAsAnotherType("K", "TAX", "INTEGER", "ITEMS", "BIGINT"), 2},
+         InstallOutcome(Outcome::WayBackNotWritten{ScreenTexts::keptAsAnotherType("K", "TAX", "INTEGER", "ITEMS", "BIGINT"), 2},
                         true),
          sqlDir,
          {"warning: The fee schedule was not installed: it would replace 2 rows of the fee tables that are not the "

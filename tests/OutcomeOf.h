@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/InstallOutcome.h"
+#include "update/install/InstallOutcome.h"
 
 #include <QString>
 #include <string>

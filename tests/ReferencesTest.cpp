@@ -4,7 +4,7 @@
 #include "RecordingMessageBoxes.h"
 #include "ScheduleRowsOf.h"
 #include "app/InstallReport.h"
-#include "update/InstallTexts.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QFile>
 

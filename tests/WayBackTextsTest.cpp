@@ -1,7 +1,7 @@
 #include "Edition.h"
-#include "update/FeeTablesShape.h"
-#include "update/InstallTexts.h"
-#include "update/WayBack.h"
+#include "update/schedule/FeeTablesShape.h"
+#include "update/texts/ScreenTexts.h"
+#include "update/wayback/WayBack.h"
 #include "update/texts/WayBackTexts.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/QtMessageBoxes.h"
 #include "app/uTallowmark.h"
 #include "db/AttachmentPlaces.h"
-#include "update/InstallTexts.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -54,10 +54,10 @@ TEST(WindowScale, TheLongestBoxFitsTheScreenAtEveryScale)
     const CopyPlace place{QStringLiteral("RECEPTION-PC-02"), QStringLiteral("192.168.100.120"),
                           QStringLiteral("C:\\Program Files (x86)\\Quenby\\Tarlow\\Tarlow.exe"), 4321,
                           QStringLiteral("reception"), QStringLiteral("SYSDBA")};
-    const QStringList lines{InstallTexts::holderChanged(place, 2, {"ITEMS", "TIERS", "HSP_FEES"}),
-                            InstallTexts::holderOfTableStability(place, 1), InstallTexts::holderUnknown(place, 3)};
-    const QString text = InstallTexts::feeTablesHeld(
-        InstallTexts::holdersAt(lines, 47, 12, true),
+    const QStringList lines{ScreenTexts::holderChanged(place, 2, {"ITEMS", "TIERS", "HSP_FEES"}),
+                            ScreenTexts::holderOfTableStability(place, 1), ScreenTexts::holderUnknown(place, 3)};
+    const QString text = ScreenTexts::feeTablesHeld(
+        ScreenTexts::holdersAt(lines, 47, 12, true),
         QStringLiteral("[FireDAC][Phys][FB]lock time-out on wait transaction\r\nobject HSP_FEES is in use"));
     QtMessageBoxes boxes(QStringLiteral("Tallowmark"));
     const SeenBox box = whileOpen([&] { boxes.showWarning(text); });

@@ -1,6 +1,6 @@
 #include "update/texts/LogTexts.h"
 
-#include "update/ScheduleReadBack.h"
+#include "update/schedule/ScheduleComparison.h"
 
 namespace {
 bool invisible(QChar c)

@@ -2,9 +2,9 @@
 
 #include "Edition.h"
 #include "db/PracticeDatabase.h"
-#include "update/FeeScheduleScript.h"
-#include "update/InstallTexts.h"
-#include "update/WayBack.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
+#include "update/wayback/WayBack.h"
 
 #include <QLocale>
 

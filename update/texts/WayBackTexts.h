@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/KeptRows.h"
+#include "update/wayback/KeptRows.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "WayBack.h"
+#include "update/wayback/WayBack.h"
 
 #include "Edition.h"
-#include "FeeScheduleScript.h"
-#include "ReferringRows.h"
 #include "firebird/SqlLiterals.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/schedule/ReferringRows.h"
 #include "update/texts/WayBackTexts.h"
 
 #include <QFileInfo>

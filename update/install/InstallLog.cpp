@@ -1,4 +1,4 @@
-#include "InstallLog.h"
+#include "update/install/InstallLog.h"
 
 #include "platform/Failure.h"
 #include "update/texts/LogTexts.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "InstallOutcome.h"
-#include "FeeTablesShape.h"
 #include "firebird/FbConnection.h"
 #include "firebird/FbQuery.h"
 #include "firebird/FbScript.h"
+#include "update/install/InstallOutcome.h"
+#include "update/schedule/FeeTablesShape.h"
 
 #include <QString>
 #include <memory>

@@ -1,19 +1,19 @@
-#include "FeeScheduleInstall.h"
+#include "update/install/FeeScheduleInstall.h"
 
-#include "FeeScheduleScript.h"
-#include "FeeTablesReservation.h"
-#include "InstallLog.h"
-#include "InstallTexts.h"
-#include "KeptRows.h"
-#include "ReferringRows.h"
-#include "WayBack.h"
 #include "db/ConnectionSettings.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "firebird/FatalFailures.h"
 #include "platform/Failure.h"
 #include "platform/SystemTextFile.h"
+#include "update/install/FeeTablesReservation.h"
+#include "update/install/InstallLog.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/schedule/ReferringRows.h"
+#include "update/texts/ScreenTexts.h"
 #include "update/texts/WayBackTexts.h"
+#include "update/wayback/KeptRows.h"
+#include "update/wayback/WayBack.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -66,10 +66,10 @@ struct FeeScheduleInstall::ScriptRun {
 InstallOutcome FeeScheduleInstall::run(const InstallPlace& place, const std::optional<QString>& typedPassword)
 {
     if (!settingsFileExists(place.programFolder))
-        return {Outcome::Refused{InstallTexts::settingsMissing}};
+        return {Outcome::Refused{ScreenTexts::settingsMissing}};
     if (typedPassword) {
         if (typedPassword->isEmpty())
-            return {Outcome::Refused{InstallTexts::passwordMissing}};
+            return {Outcome::Refused{ScreenTexts::passwordMissing}};
         Connection.Params().setValue(QStringLiteral("Password"), *typedPassword);
     }
     m_passwordTyped = typedPassword.has_value();
@@ -124,7 +124,7 @@ constexpr std::chrono::seconds reattachPause{2};
 InstallOutcome FeeScheduleInstall::installConnected(InstallMark& mark, const InstallPlace& place)
 {
     if (!mark.claim())
-        throw Failure(InstallTexts::anotherCopyInstalling(mark.otherCopy()));
+        throw Failure(ScreenTexts::anotherCopyInstalling(mark.otherCopy()));
     reserveFeeTables(Connection);
     const FbTransaction::RollbackUnlessCommitted transaction(FDTransaction);
     m_shape = readFeeTablesShape(m_shapeRead, KeptRows::tables());

@@ -1,8 +1,8 @@
-#include "FeeTablesRead.h"
+#include "update/schedule/FeeTablesRead.h"
 
 #include "Edition.h"
-#include "FeeScheduleScript.h"
 #include "firebird/SqlLiterals.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 WholeRows WholeRows::only(const QStringList& names) const
 {

@@ -1,11 +1,11 @@
-#include "KeptRows.h"
+#include "update/wayback/KeptRows.h"
 
 #include "Edition.h"
-#include "FeeScheduleScript.h"
-#include "InstallTexts.h"
 #include "firebird/FbConnection.h"
 #include "firebird/SqlLiterals.h"
 #include "platform/Failure.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
 
 using SqlLiterals::identifier;
 using SqlLiterals::quoted;
@@ -81,7 +81,7 @@ QStringList definitions(const FeeTablesShape& shape)
         const QStringList columns = shape.columns.value(table.name);
         if (!columns.contains(dateColumn) || !columns.contains(table.columns[1])
             || !columns.contains(FeeSchedule::activeColumn))
-            throw Failure(InstallTexts::cannotBeKeptWithoutKey(table.name, table.columns[1]));
+            throw Failure(ScreenTexts::cannotBeKeptWithoutKey(table.name, table.columns[1]));
         const QString kept = keptTable(table.name);
         const QHash<QString, QString> types = shape.types.value(table.name);
         const QHash<QString, QString> keptTypes = shape.types.value(kept);
@@ -89,11 +89,11 @@ QStringList definitions(const FeeTablesShape& shape)
         for (const QString& column : keptColumns(shape, table.name)) {
             const QString& type = types[column];
             if (type.isEmpty())
-                throw Failure(InstallTexts::cannotBeKeptOfItsType(column, table.name));
+                throw Failure(ScreenTexts::cannotBeKeptOfItsType(column, table.name));
             if (!keptTypes.contains(column))
                 missing << SqlLiterals::name(column) + u' ' + type;
             else if (keptTypes[column] != type)
-                throw Failure(InstallTexts::keptAsAnotherType(kept, column, keptTypes[column], table.name, type));
+                throw Failure(ScreenTexts::keptAsAnotherType(kept, column, keptTypes[column], table.name, type));
         }
         if (!shape.columns.contains(kept))
             statements << QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 CHAR(1) NOT NULL, %4)")

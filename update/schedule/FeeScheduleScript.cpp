@@ -1,9 +1,9 @@
-#include "FeeScheduleScript.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include "Edition.h"
-#include "FeeScheduleData.h"
 #include "platform/SystemTextFile.h"
 #include "platform/TextIndex.h"
+#include "update/schedule/FeeScheduleData.h"
 
 namespace FeeSchedule {
 namespace {

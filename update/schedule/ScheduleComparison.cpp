@@ -1,10 +1,10 @@
-#include "ScheduleReadBack.h"
+#include "update/schedule/ScheduleComparison.h"
 
 #include "Edition.h"
-#include "FeeScheduleScript.h"
-#include "update/texts/LogTexts.h"
 #include "firebird/FbConnection.h"
 #include "firebird/FbQuery.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/LogTexts.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -12,7 +12,7 @@ struct CopyPlace;
 inline const QString programName = QStringLiteral(TALLOWMARK_PRODUCT);
 
 // What the user is told of an install, word for word: the window's words and every box's.
-namespace InstallTexts {
+namespace ScreenTexts {
 inline const QString passwordLabel = QStringLiteral("Enter SYSDBA password");
 inline const QString installUpdate = QStringLiteral("Install Update");
 inline const QString finish = QStringLiteral("Finish");
@@ -110,4 +110,4 @@ QString keptAsAnotherType(const QString& keptTable, const QString& column, const
 // The install would replace `rows` such rows (nothing: what it replaces could
 // not be kept in the database), and the way back could not be kept, for `reason`: it was not committed.
 QString wayBackNotWritten(const std::optional<int>& rows, const QString& reason, bool columnAdded);
-} // namespace InstallTexts
+} // namespace ScreenTexts

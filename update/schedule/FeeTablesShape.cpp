@@ -1,7 +1,7 @@
-#include "FeeTablesShape.h"
+#include "update/schedule/FeeTablesShape.h"
 
-#include "FeeScheduleScript.h"
 #include "firebird/FbQuery.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include <algorithm>
 #include <ibase.h>

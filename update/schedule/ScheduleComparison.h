@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FeeTablesRead.h"
+#include "update/schedule/FeeTablesRead.h"
 
 #include <QString>
 #include <QStringList>

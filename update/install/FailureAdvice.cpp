@@ -1,9 +1,9 @@
-#include "FailureAdvice.h"
+#include "update/install/FailureAdvice.h"
 
-#include "InstallTexts.h"
 #include "firebird/FatalFailures.h"
 #include "firebird/FbClientApi.h"
 #include "platform/Failure.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <algorithm>
 #include <ibase.h>
@@ -23,12 +23,12 @@ FailureAdvice FailureAdvice::of(const Failure& failure, bool passwordTyped)
     if (oneOf({isc_lock_conflict, isc_lock_timeout, isc_deadlock}))
         return {}; // the reason names who holds the tables, and says to try again
     if (oneOf({isc_read_only_database}))
-        return {false, InstallTexts::readOnlyAdvice};
+        return {false, ScreenTexts::readOnlyAdvice};
     if (oneOf({isc_shutdown, isc_shutinprog, isc_att_shutdown}))
-        return {false, InstallTexts::shutDownAdvice};
+        return {false, ScreenTexts::shutDownAdvice};
     if (losesTheConnection(failure))
-        return {false, InstallTexts::unreachableAdvice};
+        return {false, ScreenTexts::unreachableAdvice};
     if (oneOf({isc_io_error, isc_bad_db_format}))
-        return {false, InstallTexts::databaseFileAdvice};
-    return {false, InstallTexts::tryLaterAdvice};
+        return {false, ScreenTexts::databaseFileAdvice};
+    return {false, ScreenTexts::tryLaterAdvice};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ErrorLog.h"
-#include "InstallOutcome.h"
+#include "update/install/ErrorLog.h"
+#include "update/install/InstallOutcome.h"
 
 // One log for the install, when it has anything to tell: what a schedule in
 // place differed in (which an install replaced), the run's failures where

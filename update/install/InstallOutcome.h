@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FailureAdvice.h"
-#include "ScheduleReadBack.h"
+#include "update/install/FailureAdvice.h"
+#include "update/schedule/ScheduleComparison.h"
 
 #include <QString>
 #include <QStringList>

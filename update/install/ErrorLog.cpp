@@ -1,4 +1,4 @@
-#include "ErrorLog.h"
+#include "update/install/ErrorLog.h"
 
 #include "platform/SystemTextFile.h"
 #include "update/texts/LogTexts.h"
