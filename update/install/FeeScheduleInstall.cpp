@@ -5,24 +5,17 @@
 #include "db/PracticeDatabase.h"
 #include "firebird/FatalFailures.h"
 #include "platform/Failure.h"
-#include "platform/SystemTextFile.h"
 #include "update/install/FeeTablesReservation.h"
 #include "update/install/InstallLog.h"
+#include "update/install/LostCommit.h"
+#include "update/install/ScheduleFound.h"
+#include "update/install/WayBackKeeping.h"
 #include "update/schedule/FeeScheduleScript.h"
 #include "update/schedule/ReferringRows.h"
 #include "update/texts/ScreenTexts.h"
-#include "update/texts/WayBackTexts.h"
-#include "update/wayback/KeptRows.h"
-#include "update/wayback/WayBack.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QScopeGuard>
-#include <QSysInfo>
-#include <QUuid>
-#include <chrono>
 #include <ibase.h>
-#include <thread>
 
 FeeScheduleInstall::FeeScheduleInstall(ScriptRunEvents& events)
     : Script(Connection, FeeSchedule::scriptLines()), m_events(events)
@@ -30,28 +23,6 @@ FeeScheduleInstall::FeeScheduleInstall(ScriptRunEvents& events)
     Script.BeforeExecute = [this] { m_events.ScriptBeforeExecute(); };
     Script.AfterExecute = [this] { m_events.ScriptAfterExecute(); };
 }
-
-// What the read before the run found, while the reservation keeps every other
-// writer out: whether the schedule is there already, and how many rows of its
-// date the run replaces.
-struct FeeScheduleInstall::ScheduleFound {
-    std::optional<ScheduleDifferences> differences; // nothing where they could not be read
-    std::optional<int> scheduleDateRows;            // nothing where they could not be counted
-
-    bool alreadyInstalled() const { return differences && differences->empty(); }
-    // A schedule installed before has rows that invoices may refer to: how it
-    // differs, where it is in place (and not already installed); else empty.
-    ScheduleDifferences inPlace() const
-    {
-        return differences && scheduleInPlace(*differences) ? *differences : ScheduleDifferences();
-    }
-};
-
-// What keepBefore kept under a new install, or why it could not.
-struct FeeScheduleInstall::KeptBefore {
-    std::optional<KeptRows::Install> install;
-    QString failure;
-};
 
 // What the script's run came to: its failures, each logged, and the failure
 // that stopped it, if one did.
@@ -111,13 +82,6 @@ void FeeScheduleInstall::disconnect()
     }
 }
 
-namespace {
-// A commit whose answer was lost is read back over a new attachment: a few
-// tries, a few seconds apart, while a link that dropped comes back.
-constexpr int reattachAttempts = 3;
-constexpr std::chrono::seconds reattachPause{2};
-} // namespace
-
 // The statements join one transaction that reserves the fee tables and is
 // committed only when every statement succeeded: a failure, a lost
 // connection or a killed program leaves the tables as they were.
@@ -130,44 +94,24 @@ InstallOutcome FeeScheduleInstall::installConnected(InstallMark& mark, const Ins
     m_shape = readFeeTablesShape(m_shapeRead, KeptRows::tables());
     const bool columnAdded = probeAndUpgrade();
     Script.ValidateAll();
-    const ScheduleFound found = readBefore();
+    const ScheduleFound found = readScheduleFound(m_readBefore, m_shape, Connection);
     if (found.alreadyInstalled())
         return {Outcome::AlreadyInstalled{}, columnAdded};
     // Nothing outside the fee tables changes: not through a reference whose
     // delete rule would take the practice's records along.
+    const ScheduleDifferences inPlace = found.inPlace();
     const QStringList referring = referringRows(Connection, m_shape);
     if (!referring.isEmpty()) {
-        const Outcome::Referred referred{referring, found.inPlace()};
-        return {referred, columnAdded, saveInstallLog(referred, referred.inPlace, ErrorLog(), place.errorLogPath)};
+        const Outcome::Referred referred{referring, inPlace};
+        return {referred, columnAdded, saveInstallLog(referred, inPlace, ErrorLog(), place.errorLogPath)};
     }
-    const KeptBefore kept = keepBefore();
+    const KeptBefore kept = keepBefore(Connection, m_shapeRead, m_shape);
     // Where the schedule is in place, its delete fails on the rows invoices
     // refer to; after that no statement's work could be kept, so the run
     // stops there and the schedule stays as it is.
-    const ScriptRun run = runScript(found.inPlace().empty() ? FbScript::OnFailure::GoOn : FbScript::OnFailure::Stop);
-    const Outcome::Kind kind = afterTheRun(run, found, kept, place);
-    return {kind, columnAdded, saveInstallLog(kind, found.inPlace(), run.failures, place.errorLogPath)};
-}
-
-// Read while the reservation keeps every other writer out.
-FeeScheduleInstall::ScheduleFound FeeScheduleInstall::readBefore()
-{
-    try {
-        const std::vector<FeeTableRead> read = readFeeTables(m_readBefore, m_shape);
-        int scheduleDateRows = 0;
-        for (const FeeTableRead& table : read)
-            scheduleDateRows += int(table.scheduleDateRows.rows.size());
-        return {compareWithSchedule(m_shape, read), scheduleDateRows};
-    } catch (const std::exception&) {
-    }
-    // Read on its own where the install's one read could not be made, or
-    // nothing where it cannot be read back either: the run then tells why it
-    // fails, where it fails for the same reason.
-    try {
-        return {readBackSchedule(Connection), std::nullopt};
-    } catch (const std::exception&) {
-        return {};
-    }
+    const ScriptRun run = runScript(inPlace.empty() ? FbScript::OnFailure::GoOn : FbScript::OnFailure::Stop);
+    const Outcome::Kind kind = afterTheRun(run, found, inPlace, kept, place);
+    return {kind, columnAdded, saveInstallLog(kind, inPlace, run.failures, place.errorLogPath)};
 }
 
 // A run that fails or stops is rolled back whole, so its statement failures
@@ -202,65 +146,37 @@ FeeScheduleInstall::ScriptRun FeeScheduleInstall::runScript(FbScript::OnFailure 
 }
 
 Outcome::Kind FeeScheduleInstall::afterTheRun(const ScriptRun& run, const ScheduleFound& found,
-                                             const KeptBefore& kept, const InstallPlace& place)
+                                             const ScheduleDifferences& inPlace, const KeptBefore& kept,
+                                             const InstallPlace& place)
 {
     if (run.stopped)
         return *run.stopped;
     if (run.failed == 0)
-        return keepAndCommit(found, kept, run.statements, place);
-    if (found.inPlace().empty())
+        return keepAndCommit(found, Outcome::Installed{run.statements, inPlace, {}, {}}, kept, place);
+    if (inPlace.empty())
         return Outcome::NotInstalled{run.failed, run.statements};
     // The run stopped at the one that failed.
-    return Outcome::InPlaceNotInstalledAgain{found.inPlace(), Script.finishedCount(), run.statements,
-                                             run.lastFailure};
+    return Outcome::InPlaceNotInstalledAgain{inPlace, Script.finishedCount(), run.statements, run.lastFailure};
 }
-
-namespace {
-// Whether the install must not be committed without the way back: where it
-// replaces rows of the practice's, or where what it replaces could not be kept
-// at all and the schedule date had rows (or they could not be counted). One
-// that replaces none goes on without it.
-bool needsTheWayBack(const Outcome::WayBackMissing& missing, const std::optional<int>& scheduleDateRows)
-{
-    if (missing.practiceRowsReplaced)
-        return *missing.practiceRowsReplaced > 0;
-    return scheduleDateRows != 0;
-}
-} // namespace
 
 // A run that succeeded is committed once what it replaced is kept. What the
 // box says is what the database holds: the database may hold a value
 // otherwise than it was sent (a column that rounds, a trigger). The read after
 // the run tells, as the commit keeps it.
-Outcome::Kind FeeScheduleInstall::keepAndCommit(const ScheduleFound& found, const KeptBefore& kept, int statements,
-                                               const InstallPlace& place)
+Outcome::Kind FeeScheduleInstall::keepAndCommit(const ScheduleFound& found, Outcome::Installed installed,
+                                               const KeptBefore& kept, const InstallPlace& place)
 {
-    Outcome::ReadBack readBack;
-    Outcome::WayBack wayBack;
     try {
-        readBack = readAfterTheRun();
-        wayBack = keepWayBack(kept, place.sqlDir);
+        installed.readBack = readAfterTheRun();
+        installed.wayBack = keepWayBack(Connection, m_shape, kept, place.sqlDir);
     } catch (const std::exception& e) {
         return stopped(e); // only a lost connection gets here
     }
-    if (const auto* missing = std::get_if<Outcome::WayBackMissing>(&wayBack);
+    if (const auto* missing = std::get_if<Outcome::WayBackMissing>(&installed.wayBack);
         missing && needsTheWayBack(*missing, found.scheduleDateRows))
         return Outcome::WayBackNotWritten{missing->failure, missing->practiceRowsReplaced};
-    return commit(found, Outcome::Installed{statements, found.inPlace(), readBack, wayBack});
+    return commit(found, installed);
 }
-
-namespace {
-// Who runs the program, as the system names them (Windows, then POSIX shells).
-QString userName()
-{
-    for (const char* variable : {"USERNAME", "USER", "LOGNAME"}) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty())
-            return name;
-    }
-    return WayBackTexts::unnamedUser;
-}
-} // namespace
 
 // The fee tables as the run left them, before the commit, compared with the
 // schedule. A connection lost meanwhile is thrown: it stops the install as any
@@ -275,77 +191,6 @@ Outcome::ReadBack FeeScheduleInstall::readAfterTheRun()
         return Outcome::ReadBackFailed{messageOf(e)};
     }
 }
-
-namespace {
-// A dialect 1 database refuses definitions of its types made in dialect 3 (SQLCODE -817).
-constexpr int notInThisDialect = -817;
-} // namespace
-
-void FeeScheduleInstall::define(const QString& definition)
-{
-    try {
-        Connection.executeImmediate(FDTransaction, definition);
-    } catch (const Failure& failure) {
-        if (failure.sqlCode() != notInThisDialect)
-            throw;
-        Connection.executeImmediate(FDTransaction, definition, 1);
-    }
-}
-
-// What the statements replace, kept in the database before they run, in the
-// program's tables made to fit the fee tables first (committed on their own,
-// as the column is). Where that cannot be done the install may still go on
-// without a way back (keepAndCommit); a lost connection stops it.
-FeeScheduleInstall::KeptBefore FeeScheduleInstall::keepBefore()
-{
-    try {
-        const QStringList definitions = KeptRows::definitions(m_shape);
-        if (!definitions.isEmpty()) {
-            for (const QString& definition : definitions)
-                define(definition);
-            FDTransaction.commitRetaining();
-            m_shape = readFeeTablesShape(m_shapeRead, KeptRows::tables());
-        }
-        const KeptRows::Install install{QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime::currentDateTime()};
-        KeptRows::keepBefore(Connection, m_shape, install);
-        return {install, QString()};
-    } catch (const std::exception& e) {
-        if (losesTheConnection(e))
-            throw;
-        return {std::nullopt, messageOf(e)};
-    }
-}
-
-// Written before the commit, so that an install that could not keep it is
-// not committed where it needs it (keepAndCommit). A lost connection is thrown.
-Outcome::WayBack FeeScheduleInstall::keepWayBack(const KeptBefore& kept, const QString& sqlDir)
-{
-    if (!kept.install)
-        return Outcome::WayBackMissing{kept.failure, std::nullopt};
-    std::optional<int> practiceRowsReplaced;
-    try {
-        const KeptRows::Kept found = KeptRows::keepAfter(Connection, m_shape, *kept.install);
-        practiceRowsReplaced = found.practiceRowsReplaced;
-        const InstallFacts facts{kept.install->when, Connection.attachString(), QSysInfo::machineHostName(), userName()};
-        const QString path = sqlDir + WayBack::fileName(facts.when, kept.install->key);
-        // In the system code page, but without the mark a UTF-8 one gets: isql reads it as a token.
-        replaceFileWhole(path, WayBack::script(m_shape, *kept.install, found, facts).toLocal8Bit());
-        return Outcome::WayBackWritten{path, found.practiceRowsReplaced};
-    } catch (const std::exception& e) {
-        if (losesTheConnection(e))
-            throw;
-        return Outcome::WayBackMissing{messageOf(e), practiceRowsReplaced};
-    }
-}
-
-namespace {
-// Nothing to go back from.
-void dropWayBack(const Outcome::WayBack& wayBack)
-{
-    if (const auto* written = std::get_if<Outcome::WayBackWritten>(&wayBack))
-        QFile::remove(written->path);
-}
-} // namespace
 
 // Refused, it was not committed: the engine undoes it. Lost, it may have been.
 Outcome::Kind FeeScheduleInstall::commit(const ScheduleFound& found, Outcome::Installed installed)
@@ -362,38 +207,22 @@ Outcome::Kind FeeScheduleInstall::commit(const ScheduleFound& found, Outcome::In
     }
 }
 
-// The commit's answer was lost with the connection: the server may have
-// committed or not, and only what the database holds now can tell.
 Outcome::Kind FeeScheduleInstall::findOutAfterLostCommit(const ScheduleFound& found, Outcome::Installed installed,
                                                         const Failure& lost)
 {
-    const std::optional<ScheduleDifferences> now = reattachAndReadBack();
-    const std::optional<ScheduleDifferences>& before = found.differences;
-    if (now && before && *now == *before && !scheduleInPlaceAndActive(*before))
-        return stopped(lost); // as before the run, which would have put the schedule in place: not committed
-    if (now && scheduleInPlaceAndActive(*now) && (!before || *now != *before)) {
-        // Only the install put it there; where it reads clean, the read after the run tells as much.
+    const std::optional<ScheduleDifferences> now = reattachAndReadBack(Connection);
+    switch (whatTheCommitDid(found.differences, now)) {
+    case LostCommit::NotCommitted:
+        return stopped(lost);
+    case LostCommit::Committed:
+        // Where it reads clean, the read after the run tells as much.
         if (!now->empty())
             installed.readBack = *now;
         return installed;
+    case LostCommit::Unknown:
+        break;
     }
     return Outcome::Unknown{messageOf(lost), installed.wayBack};
-}
-
-std::optional<ScheduleDifferences> FeeScheduleInstall::reattachAndReadBack()
-{
-    Connection.abandon();
-    for (int attempt = 1; attempt <= reattachAttempts; ++attempt) {
-        if (attempt > 1)
-            std::this_thread::sleep_for(reattachPause);
-        try {
-            Connection.setConnected(true);
-            return readBackSchedule(Connection);
-        } catch (const std::exception&) {
-            Connection.abandon();
-        }
-    }
-    return std::nullopt;
 }
 
 Outcome::Stopped FeeScheduleInstall::stopped(const std::exception& e, Outcome::StopPoint point) const

@@ -12,6 +12,8 @@
 
 class Failure;
 class InstallMark;
+struct KeptBefore;
+struct ScheduleFound;
 
 // What the window hears of the install's two script runs, on the install's thread.
 class ScriptRunEvents {
@@ -67,27 +69,20 @@ public:
     InstallOutcome run(const InstallPlace& place, const std::optional<QString>& typedPassword);
 
 private:
-    struct ScheduleFound;
-    struct KeptBefore;
     struct ScriptRun;
     InstallOutcome install(const InstallPlace& place);
     InstallOutcome installConnected(InstallMark& mark, const InstallPlace& place);
     void disconnect();
     bool probeAndUpgrade();
-    ScheduleFound readBefore();
-    KeptBefore keepBefore();
-    void define(const QString& definition);
     ScriptRun runScript(FbScript::OnFailure onFailure);
-    Outcome::Kind afterTheRun(const ScriptRun& run, const ScheduleFound& found, const KeptBefore& kept,
-                              const InstallPlace& place);
-    Outcome::Kind keepAndCommit(const ScheduleFound& found, const KeptBefore& kept, int statements,
+    Outcome::Kind afterTheRun(const ScriptRun& run, const ScheduleFound& found, const ScheduleDifferences& inPlace,
+                              const KeptBefore& kept, const InstallPlace& place);
+    Outcome::Kind keepAndCommit(const ScheduleFound& found, Outcome::Installed installed, const KeptBefore& kept,
                                 const InstallPlace& place);
     Outcome::ReadBack readAfterTheRun();
-    Outcome::WayBack keepWayBack(const KeptBefore& kept, const QString& sqlDir);
     Outcome::Kind commit(const ScheduleFound& found, Outcome::Installed installed);
     Outcome::Kind findOutAfterLostCommit(const ScheduleFound& found, Outcome::Installed installed,
                                          const Failure& lost);
-    std::optional<ScheduleDifferences> reattachAndReadBack();
     Outcome::Stopped stopped(const std::exception& e, Outcome::StopPoint point = Outcome::OutsideTheStatements{}) const;
 
     ScriptRunEvents& m_events;
