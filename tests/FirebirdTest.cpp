@@ -11,6 +11,7 @@
 #include "firebird/FbQuery.h"
 #include "platform/Failure.h"
 #include "update/schedule/FeeScheduleData.h"
+#include "update/install/ErrorLog.h"
 #include "update/install/FeeScheduleInstall.h"
 #include "update/schedule/FeeScheduleScript.h"
 #include "update/texts/ScreenTexts.h"

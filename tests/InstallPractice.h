@@ -4,6 +4,7 @@
 #include "PracticeDb.h"
 #include "db/PracticeDatabase.h"
 #include "platform/Failure.h"
+#include "update/install/ErrorLog.h"
 #include "update/install/FeeScheduleInstall.h"
 #include "update/schedule/FeeScheduleScript.h"
 
