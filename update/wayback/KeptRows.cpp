@@ -34,15 +34,16 @@ QString keep(const FeeTablesShape& shape, const QString& feeTable, const QString
     const QString where = keptAs == replaced || keptAs == left
                               ? QStringLiteral("%1 = %2").arg(identifier(dateColumn), scheduleDate())
                               : otherDatesNotInactive(identifier);
-    return QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, '%6', %4 FROM %7 WHERE %8;")
+    return QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, %6, %4 FROM %7 WHERE %8;")
         .arg(identifier(keptTable(feeTable)), identifier(installColumn), identifier(keptAsColumn), columnList(columns),
-             number, keptAs, identifier(feeTable), where);
+             number, quoted(keptAs), identifier(feeTable), where);
 }
 
 QString keptOf(const QString& feeTable, const QString& alias, const QString& keptAs, const QString& number)
 {
-    return QStringLiteral("%1 %2 WHERE %2.%3 = %4 AND %2.%5 = '%6'")
-        .arg(identifier(keptTable(feeTable)), alias, identifier(installColumn), number, identifier(keptAsColumn), keptAs);
+    return QStringLiteral("%1 %2 WHERE %2.%3 = %4 AND %2.%5 = %6")
+        .arg(identifier(keptTable(feeTable)), alias, identifier(installColumn), number, identifier(keptAsColumn),
+             quoted(keptAs));
 }
 } // namespace
 

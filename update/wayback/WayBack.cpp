@@ -75,8 +75,9 @@ private:
 
     QString kept(const QString& table, const QString& alias, const QString& keptAs) const
     {
-        return QStringLiteral("%1 %2 WHERE %2.%3 = :install_no AND %2.%4 = '%5'")
-            .arg(id(KeptRows::keptTable(table)), alias, id(KeptRows::installColumn), id(KeptRows::keptAsColumn), keptAs);
+        return QStringLiteral("%1 %2 WHERE %2.%3 = :install_no AND %2.%4 = %5")
+            .arg(id(KeptRows::keptTable(table)), alias, id(KeptRows::installColumn), id(KeptRows::keptAsColumn),
+                 quoted(keptAs));
     }
 
     // The kept rows of one kind, each found in the table as it is now by `same`:
