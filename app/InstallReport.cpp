@@ -2,111 +2,137 @@
 
 #include "ErrorBoxText.h"
 #include "MessageBoxes.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/InstallTexts.h"
+#include "platform/Overloaded.h"
+#include "update/install/InstallOutcome.h"
+#include "update/texts/ScreenTexts.h"
 
 namespace {
-// Where the failed statements' reasons are, when any failed.
-QString logLine(const InstallOutcome& outcome, const QString& errorLogPath)
-{
-    if (outcome.logged)
-        return InstallTexts::failuresLogged(errorLogPath);
-    if (!outcome.logFailure.isEmpty())
-        return InstallTexts::failuresNotLogged(outcome.logFailure);
-    return QString();
-}
+// One box per kind of outcome but a clean install, which shows none.
+class Report {
+public:
+    Report(const InstallOutcome& outcome, const QString& scriptCopyFolder, const QString& errorLogPath,
+           MessageBoxes& boxes)
+        : m_outcome(outcome), m_scriptCopyFolder(scriptCopyFolder), m_errorLogPath(errorLogPath), m_boxes(boxes)
+    {
+    }
 
-QString stopReason(const InstallOutcome& outcome)
-{
-    if (outcome.stoppedTogether)
-        return InstallTexts::runStoppedTogether(outcome.statements, outcome.reason);
-    return outcome.stoppedAt == 0 ? outcome.reason
-                                  : InstallTexts::runStopped(outcome.stoppedAt, outcome.statements, outcome.reason);
-}
+    void operator()(const Outcome::Refused& refused) const { m_boxes.showError(errorBoxText(refused.reason)); }
+    void operator()(const Outcome::PasswordNotAccepted&) const
+    {
+        m_boxes.showMessage(ScreenTexts::passwordNotAccepted);
+    }
+    void operator()(const Outcome::AlreadyInstalled&) const { m_boxes.showMessage(ScreenTexts::alreadyInstalled()); }
+    void operator()(const Outcome::Installed& installed) const;
+    void operator()(const Outcome::NotInstalled& notInstalled) const
+    {
+        m_boxes.showWarning(ScreenTexts::notInstalled(notInstalled.failed, notInstalled.statements,
+                                                       m_outcome.columnAdded, logLine()));
+    }
+    void operator()(const Outcome::Stopped& stopped) const
+    {
+        m_boxes.showWarning(ScreenTexts::installFailure(stopReason(stopped), m_outcome.columnAdded, logLine(),
+                                                         stopped.advice.instead,
+                                                         stopped.advice.scriptCopyMayHelp ? m_scriptCopyFolder
+                                                                                          : QString()));
+    }
+    void operator()(const Outcome::InPlaceNotInstalledAgain& inPlace) const
+    {
+        m_boxes.showWarning(ScreenTexts::installedDiffering(differencesFound(inPlace.differing), inPlace.failedAt,
+                                                             inPlace.statements, inPlace.reason,
+                                                             m_outcome.columnAdded));
+    }
+    void operator()(const Outcome::WayBackNotWritten& notWritten) const
+    {
+        m_boxes.showWarning(ScreenTexts::wayBackNotWritten(notWritten.practiceRowsReplaced,
+                                                            notWritten.failure, m_outcome.columnAdded));
+    }
+    void operator()(const Outcome::Referred& referred) const
+    {
+        if (referred.inPlace.empty())
+            m_boxes.showWarning(ScreenTexts::referredByOthers(referred.referring, m_outcome.columnAdded));
+        else
+            m_boxes.showWarning(ScreenTexts::installedDifferingReferred(differencesFound(referred.inPlace),
+                                                                         referred.referring, m_outcome.columnAdded));
+    }
+    void operator()(const Outcome::Unknown& unknown) const
+    {
+        m_boxes.showWarning(ScreenTexts::unknownWhetherInstalled(unknown.reason, m_outcome.columnAdded));
+    }
 
-// The log's path where this install wrote it, else empty.
-QString writtenLog(const InstallOutcome& outcome, const QString& errorLogPath)
-{
-    return outcome.logged ? errorLogPath : QString();
-}
+private:
+    // The log's path where this install wrote it, else empty.
+    QString writtenLog() const
+    {
+        return std::holds_alternative<Outcome::Logged>(m_outcome.log) ? m_errorLogPath : QString();
+    }
+    QString logFailure() const
+    {
+        const auto* notWritten = std::get_if<Outcome::LogNotWritten>(&m_outcome.log);
+        return notWritten ? notWritten->failure : QString();
+    }
+    // Where the failed statements' reasons are, when any failed.
+    QString logLine() const
+    {
+        return std::visit(Overloaded{[](const Outcome::NothingLogged&) { return QString(); },
+                                  [this](const Outcome::Logged&) { return ScreenTexts::failuresLogged(m_errorLogPath); },
+                                  [](const Outcome::LogNotWritten& notWritten) {
+                                      return ScreenTexts::failuresNotLogged(notWritten.failure);
+                                  }},
+                          m_outcome.log);
+    }
+    static QString stopReason(const Outcome::Stopped& stopped)
+    {
+        return std::visit(Overloaded{[&](const Outcome::OutsideTheStatements&) { return stopped.reason; },
+                                  [&](const Outcome::AtStatement& at) {
+                                      return ScreenTexts::runStopped(at.number, at.statements, stopped.reason);
+                                  },
+                                  [&](const Outcome::AmongThoseSentTogether& together) {
+                                      return ScreenTexts::runStoppedTogether(together.statements, stopped.reason);
+                                  }},
+                          stopped.point);
+    }
+    QString differencesFound(const ScheduleDifferences& differences) const
+    {
+        return ScreenTexts::differencesFound(int(differences.size()), writtenLog(), logFailure());
+    }
 
-QString differencesFound(const std::vector<ScheduleDifference>& differences, const InstallOutcome& outcome,
-                         const QString& errorLogPath)
-{
-    return InstallTexts::differencesFound(int(differences.size()), writtenLog(outcome, errorLogPath),
-                                          outcome.logFailure);
-}
+    const InstallOutcome& m_outcome;
+    const QString& m_scriptCopyFolder;
+    const QString& m_errorLogPath;
+    MessageBoxes& m_boxes;
+};
 
 // A clean install says nothing; one that replaced a differing schedule says
 // so, and one the database holds otherwise warns.
-void reportInstalled(const InstallOutcome& outcome, const QString& errorLogPath, MessageBoxes& boxes)
+void Report::operator()(const Outcome::Installed& installed) const
 {
-    QString warning;
-    if (!outcome.readBackFailure.isEmpty())
-        warning = InstallTexts::installedUnchecked(outcome.readBackFailure);
-    else if (!outcome.differences.empty())
-        warning = InstallTexts::installedWithDifferences(differencesFound(outcome.differences, outcome, errorLogPath));
+    const QString warning = std::visit(
+        Overloaded{[](const Outcome::ReadBackFailed& failed) { return ScreenTexts::installedUnchecked(failed.reason); },
+                [this](const ScheduleDifferences& differences) {
+                    return differences.empty() ? QString()
+                                               : ScreenTexts::installedWithDifferences(differencesFound(differences));
+                }},
+        installed.readBack);
     QStringList told;
-    if (!outcome.foundBefore.empty())
-        told << InstallTexts::installedAgain(int(outcome.foundBefore.size()), writtenLog(outcome, errorLogPath),
-                                             outcome.logFailure);
-    if (outcome.practiceRowsReplaced > 0 && !outcome.wayBackPath.isEmpty())
-        told << InstallTexts::practiceRowsKept(outcome.practiceRowsReplaced, outcome.wayBackPath);
+    if (!installed.replaced.empty())
+        told << ScreenTexts::installedAgain(int(installed.replaced.size()), writtenLog(), logFailure());
+    if (const auto* written = std::get_if<Outcome::WayBackWritten>(&installed.wayBack);
+        written && written->practiceRowsReplaced > 0)
+        told << ScreenTexts::practiceRowsKept(written->practiceRowsReplaced, written->path);
     if (told.isEmpty()) {
         if (!warning.isEmpty())
-            boxes.showWarning(warning);
+            m_boxes.showWarning(warning);
         return;
     }
     if (warning.isEmpty())
-        boxes.showMessage(told.join(u'\r'));
+        m_boxes.showMessage(told.join(u'\r'));
     else
-        boxes.showWarning(told.join(u'\r') + u'\r' + warning);
+        m_boxes.showWarning(told.join(u'\r') + u'\r' + warning);
 }
 } // namespace
 
 void reportInstall(const InstallOutcome& outcome, const QString& scriptCopyFolder, const QString& errorLogPath,
                    MessageBoxes& boxes)
 {
-    switch (outcome.kind) {
-    case InstallOutcome::Kind::Refused:
-        boxes.showError(errorBoxText(outcome.reason));
-        return;
-    case InstallOutcome::Kind::Installed:
-        reportInstalled(outcome, errorLogPath, boxes);
-        return;
-    case InstallOutcome::Kind::AlreadyInstalled:
-        boxes.showMessage(InstallTexts::alreadyInstalled());
-        return;
-    case InstallOutcome::Kind::NotInstalled:
-        boxes.showWarning(InstallTexts::notInstalled(outcome.failed, outcome.statements, outcome.columnAdded,
-                                                     logLine(outcome, errorLogPath)));
-        return;
-    case InstallOutcome::Kind::Stopped:
-        boxes.showWarning(InstallTexts::installFailure(
-            stopReason(outcome), outcome.columnAdded, logLine(outcome, errorLogPath), outcome.advice.instead,
-            outcome.advice.scriptCopyMayHelp ? scriptCopyFolder : QString()));
-        return;
-    case InstallOutcome::Kind::PasswordNotAccepted:
-        boxes.showMessage(InstallTexts::passwordNotAccepted);
-        return;
-    case InstallOutcome::Kind::InstalledDiffering:
-        boxes.showWarning(InstallTexts::installedDiffering(differencesFound(outcome.foundBefore, outcome, errorLogPath),
-                                                           outcome.stoppedAt, outcome.statements, outcome.reason,
-                                                           outcome.columnAdded));
-        return;
-    case InstallOutcome::Kind::WayBackNotWritten:
-        boxes.showWarning(InstallTexts::wayBackNotWritten(outcome.practiceRowsReplaced, outcome.wayBackFailure,
-                                                          outcome.columnAdded));
-        return;
-    case InstallOutcome::Kind::Referred:
-        if (outcome.foundBefore.empty())
-            boxes.showWarning(InstallTexts::referredByOthers(outcome.referring, outcome.columnAdded));
-        else
-            boxes.showWarning(InstallTexts::installedDifferingReferred(
-                differencesFound(outcome.foundBefore, outcome, errorLogPath), outcome.referring, outcome.columnAdded));
-        return;
-    case InstallOutcome::Kind::Unknown:
-        boxes.showWarning(InstallTexts::unknownWhetherInstalled(outcome.reason, outcome.columnAdded));
-        return;
-    }
+    std::visit(Report(outcome, scriptCopyFolder, errorLogPath, boxes), outcome.kind);
 }

@@ -15,7 +15,8 @@
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
 #include "platform/SystemTextFile.h"
-#include "update/FeeScheduleScript.h"
+#include "update/install/ErrorLog.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -28,24 +29,6 @@ namespace {
 constexpr int clientWidth = 462;
 constexpr int clientHeight = 297;
 
-QStringList instructionLines()
-{
-    const QString indent(8, u' ');
-    return {QString(),
-            indent + Edition::installNote,
-            QString(),
-            indent + QStringLiteral("If the update fails for any reason, the fee update can be applied manually:"),
-            QString(),
-            indent + QStringLiteral("1.\tLog in to Tarlow as SYSDBA"),
-            indent + QStringLiteral("2.\tSelect Database|Query"),
-            indent + QStringLiteral("3.\tClick the Load SQL button"),
-            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\") + Edition::scriptCopy
-                + QStringLiteral(" file"),
-            indent + QStringLiteral("5.\tClick the Execute SQL button, ignoring any error messages"),
-            QString(),
-            indent + QStringLiteral("and the update will be completed"),
-            QString()};
-}
 } // namespace
 
 TMainForm::TMainForm(MainFormContext context, MessageBoxes& boxes, QWidget* parent)
@@ -71,7 +54,7 @@ void TMainForm::createControls()
     Bevel2->setObjectName(QStringLiteral("Bevel2"));
     Bevel2->setGeometry(0, 247, clientWidth, 50);
 
-    Label1 = new QLabel(QStringLiteral("Enter SYSDBA password"), this);
+    Label1 = new QLabel(ScreenTexts::passwordLabel, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 266, 116, 13);
 
@@ -101,7 +84,7 @@ void TMainForm::createControls()
     NoFocusMemo1 = new TNoFocusMemo(ScrollBox1);
     NoFocusMemo1->setObjectName(QStringLiteral("NoFocusMemo1"));
     NoFocusMemo1->setFont(font()); // every control uses the window's font
-    NoFocusMemo1->setPlainText(instructionLines().join(u'\n'));
+    NoFocusMemo1->setPlainText(ScreenTexts::instructionLines().join(u'\n'));
     NoFocusMemo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     NoFocusMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NoFocusMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,7 +93,7 @@ void TMainForm::createControls()
     NoFocusMemo1->setFocusPolicy(Qt::StrongFocus);
     padding->addWidget(NoFocusMemo1);
 
-    Button1 = new QPushButton(QStringLiteral("Install Update"), this);
+    Button1 = new QPushButton(ScreenTexts::installUpdate, this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(352, 260, 92, 25);
     // Enter presses the button only while it has the focus; it is never the default.
@@ -212,12 +195,12 @@ void TMainForm::Button1Click()
         // Clicks made while installing meant "Install Update"; "Finish" is seen before one counts.
         dropQueuedInput();
         reportInstall(outcome, m_scriptCopyWritten ? FSQLDir : QString(), errorLogPath, m_boxes);
-        if (outcome.kind == InstallOutcome::Kind::PasswordNotAccepted) {
+        if (std::holds_alternative<Outcome::PasswordNotAccepted>(outcome.kind)) {
             mdPassword->clear();
             mdPassword->setFocus();
         }
         if (m_install.stage() == InstallStage::Finished)
-            Button1->setText(InstallTexts::finish);
+            Button1->setText(ScreenTexts::finish);
         else if (m_install.stage() == InstallStage::Ended)
             close();
     });

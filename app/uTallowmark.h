@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/FeeScheduleInstall.h"
-#include "update/InstallTexts.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QWidget>
 

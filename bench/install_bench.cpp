@@ -4,11 +4,12 @@
 //   install_bench <client library path or -> <server or -> <database> [password]
 #include "db/ConnectionSettings.h"
 #include "platform/Failure.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/InstallTexts.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -39,11 +40,19 @@ int main(int argc, char* argv[])
     PrintFailures events;
     FeeScheduleInstall install(events);
     applyConnectionSettings(settings, argc > 4 ? arg(4) : QString(), install.Connection, install.FBDriverLink);
+    // The settings file the install checks for: the connection has its settings already.
+    const QTemporaryDir programFolder;
+    QFile(programFolder.filePath(settingsFileName)).open(QIODevice::WriteOnly);
     const InstallOutcome outcome =
-        install.install({QString(), QDir::temp().filePath(QStringLiteral("install_bench_errors.log")),
-                         QDir::tempPath() + u'/'});
-    QFile::remove(outcome.wayBackPath); // each run writes its own
-    if (!outcome.reason.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(outcome.reason));
-    return outcome.kind == InstallOutcome::Kind::Installed ? 0 : 1;
+        install.run({programFolder.path(), QDir::temp().filePath(QStringLiteral("install_bench_errors.log")),
+                     QDir::tempPath() + u'/'},
+                    std::nullopt);
+    if (const auto* installed = std::get_if<Outcome::Installed>(&outcome.kind)) {
+        if (const auto* written = std::get_if<Outcome::WayBackWritten>(&installed->wayBack))
+            QFile::remove(written->path); // each run writes its own
+        return 0;
+    }
+    if (const auto* stopped = std::get_if<Outcome::Stopped>(&outcome.kind))
+        std::fprintf(stderr, "%s\n", qPrintable(stopped->reason));
+    return 1;
 }

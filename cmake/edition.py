@@ -218,7 +218,7 @@ def edition_header(names, source):
 
 def rows_source(tables, source):
     lines = [f"// Generated from the rows in {source} by cmake/edition.py: edit those, not this file.",
-             '#include "update/FeeScheduleData.h"', "", "namespace FeeSchedule {", "namespace {"]
+             '#include "update/schedule/FeeScheduleData.h"', "", "namespace FeeSchedule {", "namespace {"]
     for (table, columns), (path, rows) in zip(TABLES, tables):
         lines.append(f"constexpr ColumnForm {table.lower()}Columns[] = {{")
         lines += [f"    {{{cpp(name)}, ValueKind::{kind}}}," for name, kind in columns]

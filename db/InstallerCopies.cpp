@@ -2,18 +2,16 @@
 #include "OthersWait.h"
 
 #include "firebird/FbConnection.h"
+#include "firebird/SqlLiterals.h"
 #include "platform/Failure.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
 #include <iberror.h>
 
-namespace {
-QString quoted(const QString& text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
+using SqlLiterals::quoted;
 
+namespace {
 QString setMark(const QString& value)
 {
     return QStringLiteral("RDB$SET_CONTEXT('USER_SESSION', %1, %2)").arg(quoted(InstallMark::name), value);

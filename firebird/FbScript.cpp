@@ -16,14 +16,12 @@ void FbScript::run(Body&& body)
     m_errors = 0;
     m_statements = 0;
     m_finished = 0;
-    m_stopped = false;
     m_stoppedTogether = false;
     if (BeforeExecute)
         BeforeExecute();
     try {
         body();
     } catch (...) {
-        m_stopped = true;
         if (AfterExecute)
             AfterExecute();
         throw;

@@ -55,8 +55,6 @@ public:
     // statementCount() when a failure outside the statements stopped the run,
     // or a failing statement one that stops at it.
     int finishedCount() const { return m_finished; }
-    // Whether a failure stopped the run before it was through (not one of AfterExecute's).
-    bool stopped() const { return m_stopped; }
     // Whether it stopped inside the block of all statements sent together:
     // any of them may have been running.
     bool stoppedTogether() const { return m_stoppedTogether; }
@@ -72,6 +70,5 @@ private:
     int m_errors = 0;
     int m_statements = 0;
     int m_finished = 0;
-    bool m_stopped = false;
     bool m_stoppedTogether = false;
 };

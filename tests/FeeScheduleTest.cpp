@@ -7,9 +7,9 @@
 #include "firebird/ScriptSplitter.h"
 #include "platform/TextIndex.h"
 #include "Edition.h"
-#include "update/FeeScheduleData.h"
-#include "update/FeeScheduleScript.h"
-#include "update/ScheduleReadBack.h"
+#include "update/schedule/FeeScheduleData.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/schedule/ScheduleComparison.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -168,26 +168,3 @@ TEST(ScriptCopy, TwoCopiesWritingItAtOnceBothSucceed)
 }
 } // namespace
 
-TEST(ScheduleDifference, ValuesThatDifferOnlyWhereNothingShowsAreQuoted)
-{
-    const struct {
-        QString expected;
-        QString found;
-        QString text;
-    } cases[] = {
-        {"First Assessment", "First Assessment ",
-         "ITEMS 600: DESCRIPTION is 'First Assessment' in the schedule, 'First Assessment ' in the database"},
-        {"First Assessment", "First  Assessment",
-         "ITEMS 600: DESCRIPTION is 'First Assessment' in the schedule, 'First  Assessment' in the database"},
-        {"First Assessment", QStringLiteral("First Assessment\u200B"),
-         "ITEMS 600: DESCRIPTION is 'First Assessment' in the schedule, 'First Assessment<U+200B>' in the database"},
-        {"First Assessment", "First\tAssessment",
-         "ITEMS 600: DESCRIPTION is 'First Assessment' in the schedule, 'First<U+0009>Assessment' in the database"},
-        {"First Assessment", "Second Assessment",
-         "ITEMS 600: DESCRIPTION is First Assessment in the schedule, Second Assessment in the database"},
-    };
-    for (const auto& c : cases) {
-        const ScheduleDifference difference{"ITEMS", "600", "DESCRIPTION", c.expected, c.found};
-        EXPECT_EQ(difference.text(), c.text) << c.found.toStdString();
-    }
-}

@@ -1,7 +1,7 @@
 #include "OpenBox.h"
 #include "app/QtMessageBoxes.h"
-#include "update/FeeTableHolders.h"
-#include "update/InstallTexts.h"
+#include "update/install/FeeTableHolders.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +45,16 @@ TEST(FeeTableHolders, TheLikeliestComeFirstGroupedByComputerAndProgramInAFewLine
     transactions.push_back(idle(reception));
 
     // Two processes of one program on one computer are one line, without the process.
-    CopyPlace receptionProgram = reception;
-    receptionProgram.processId = 0;
     EXPECT_EQ(feeTableHolders(transactions),
-              InstallTexts::holdersAt({InstallTexts::holderChanged(receptionProgram, 2, {"TIERS", "HSP_FEES"}),
-                                       InstallTexts::holderChanged(office, 1, {"ITEMS"}),
-                                       InstallTexts::holderChanged(lab, 1, {"ITEMS"})},
-                                      1, 21, true));
+              "Open transactions that hold them, likeliest first:\r"
+              "- Tarlow.exe on the computer RECEPTION (10.0.0.9), run by frontdesk as database user SYSDBA: 2 open "
+              "transactions that changed TIERS, HSP_FEES\r"
+              "- Tarlow.exe (process 7) on the computer OFFICE (10.0.0.6), run by frontdesk as database user SYSDBA: an "
+              "open transaction that changed ITEMS\r"
+              "- Tarlow.exe (process 9) on the computer LAB (10.0.0.3), run by frontdesk as database user SYSDBA: an "
+              "open transaction that changed ITEMS\r"
+              "and 1 more open transaction like these\r"
+              "and 21 other open transactions that changed no fee table.");
 }
 
 TEST(FeeTableHolders, WithoutALikelyOneTheOthersAreNamedSinceOneMayHaveReservedThem)
@@ -60,13 +63,17 @@ TEST(FeeTableHolders, WithoutALikelyOneTheOthersAreNamedSinceOneMayHaveReservedT
     for (int i = 0; i < 5; ++i)
         transactions.push_back(idle(placeOn(QStringLiteral("ROOM%1").arg(i), QStringLiteral("Tarlow.exe"), i)));
     transactions.push_back(idle(placeOn(QStringLiteral("ROOM3"), QStringLiteral("Tarlow.exe"), 3)));
-    CopyPlace room3 = placeOn(QStringLiteral("ROOM3"), QStringLiteral("Tarlow.exe"), 3);
     EXPECT_EQ(feeTableHolders(transactions),
-              InstallTexts::holdersUnknown({InstallTexts::holderUnknown(room3, 2),
-                                            InstallTexts::holderUnknown(placeOn(QStringLiteral("ROOM0"), QStringLiteral("Tarlow.exe"), 0), 1),
-                                            InstallTexts::holderUnknown(placeOn(QStringLiteral("ROOM1"), QStringLiteral("Tarlow.exe"), 1), 1)},
-                                           2, true));
-    EXPECT_EQ(feeTableHolders({}), InstallTexts::holdersNotFound());
+              "No open transaction changed a fee table or read with table stability, so one of these may hold them "
+              "reserved:\r"
+              "- Tarlow.exe (process 3) on the computer ROOM3 (10.0.0.5), run by frontdesk as database user SYSDBA: 2 "
+              "open transactions\r"
+              "- Tarlow.exe on the computer ROOM0 (10.0.0.5), run by frontdesk as database user SYSDBA: an open "
+              "transaction\r"
+              "- Tarlow.exe (process 1) on the computer ROOM1 (10.0.0.5), run by frontdesk as database user SYSDBA: an "
+              "open transaction\r"
+              "and 2 other open transactions.");
+    EXPECT_EQ(feeTableHolders({}), "No other open transaction was left to name: the one that held them may have ended since.");
 }
 
 TEST(FeeTableHolders, TheRefusalsBoxFitsA1024x768ScreenWithTheLongestPlacesTheServerGives)
@@ -78,8 +85,8 @@ TEST(FeeTableHolders, TheRefusalsBoxFitsA1024x768ScreenWithTheLongestPlacesTheSe
                                         QStringLiteral("C:\\") + QString(251, u'p') + QString::number(i % 10), i);
         transactions.push_back(i % 2 ? changing(place, {"ITEMS", "TIERS", "HSP_FEES"}) : idle(place));
     }
-    const QString refusal = InstallTexts::installFailure(
-        InstallTexts::feeTablesHeld(feeTableHolders(transactions),
+    const QString refusal = ScreenTexts::installFailure(
+        ScreenTexts::feeTablesHeld(feeTableHolders(transactions),
                                     QStringLiteral("[FireDAC][Phys][FB]lock time-out on wait transaction\nobject TIERS is in use")),
         false, {}, {}, {}); // the refusal says what to do: no other line follows
     QtMessageBoxes boxes(programName);

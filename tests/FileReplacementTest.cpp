@@ -3,8 +3,8 @@
 #include "TempFolder.h"
 #include "platform/Failure.h"
 #include "platform/SystemTextFile.h"
-#include "update/ErrorLog.h"
-#include "update/FeeScheduleScript.h"
+#include "update/install/ErrorLog.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include <QDir>
 #include <QFileInfo>

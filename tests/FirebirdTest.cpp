@@ -2,16 +2,19 @@
 #include "FailureOf.h"
 #include "HostPath.h"
 #include "HostProcess.h"
+#include "OutcomeOf.h"
 #include "PracticeDb.h"
 #include "ScheduleRowsOf.h"
+#include "db/ConnectionSettings.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
 #include "firebird/FbQuery.h"
 #include "platform/Failure.h"
-#include "update/FeeScheduleData.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/FeeScheduleScript.h"
-#include "update/InstallTexts.h"
+#include "update/schedule/FeeScheduleData.h"
+#include "update/install/ErrorLog.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QThread>
 #include <iberror.h>
@@ -55,13 +58,15 @@ struct Quiet : ScriptRunEvents {
     void ScriptAfterExecute() override {}
 };
 
-// Installs the schedule as the program does, its checks passed; returns how it went.
-InstallOutcome::Kind install(const PracticeDb& db)
+// Installs the schedule as the program does, in LOCAL mode beside its settings file; returns how it went.
+std::string install(const PracticeDb& db)
 {
     Quiet events;
     FeeScheduleInstall install(events);
     db.configure(install.Connection, install.FBDriverLink);
-    return install.install({db.folder().path(), db.folder().path() + ErrorLog::fileName, db.folder().path()}).kind;
+    db.folder().write(settingsFileName, "");
+    return kindOf(install.run({db.folder().path(), db.folder().path() + ErrorLog::fileName, db.folder().path()},
+                              std::nullopt));
 }
 
 void expectScheduleInstalled(const PracticeDb& db)
@@ -102,7 +107,7 @@ TEST_P(Firebird, ProbeKnowsTheColumnsAndTheUpgradeAddsTheMissingOne)
 TEST_P(Firebird, ACompleteRunLeavesExactlyTheScheduleActiveAndASecondRunTheSame)
 {
     const PracticeDb db(GetParam());
-    EXPECT_EQ(install(db), InstallOutcome::Kind::Installed);
+    EXPECT_EQ(install(db), "Installed");
     expectScheduleInstalled(db);
     // Last year's rows stay, inactive.
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ITEM || IS_ACTIVE FROM ITEMS WHERE SCHEDULE_DATE = '2025-07-01' ORDER BY ITEM")),
@@ -111,10 +116,10 @@ TEST_P(Firebird, ACompleteRunLeavesExactlyTheScheduleActiveAndASecondRunTheSame)
     QStringList first;
     for (const QString& table : tables)
         first << db.dump(table);
-    EXPECT_EQ(install(db), InstallOutcome::Kind::AlreadyInstalled);
+    EXPECT_EQ(install(db), "AlreadyInstalled");
     // An earlier row made active again by hand: the whole script runs once more.
     db.isql(QStringLiteral("UPDATE ITEMS SET IS_ACTIVE = 'T' WHERE SCHEDULE_DATE = '2025-07-01' AND ITEM = '600';\nCOMMIT;"));
-    EXPECT_EQ(install(db), InstallOutcome::Kind::Installed);
+    EXPECT_EQ(install(db), "Installed");
     QStringList second;
     for (const QString& table : tables)
         second << db.dump(table);
@@ -302,7 +307,7 @@ TEST(FirebirdClient, AServerMessageLongerThanTheFirstBufferIsReadWhole)
 TEST_P(Firebird, TheCopyOnDiskAppliedByIsqlLeavesTheSameRows)
 {
     const PracticeDb ours(GetParam());
-    EXPECT_EQ(install(ours), InstallOutcome::Kind::Installed);
+    EXPECT_EQ(install(ours), "Installed");
 
     const PracticeDb theirs(GetParam(), PracticeDatabase::upgradeStatement + u';');
     writeScriptCopy(theirs.folder().path(), scriptLines().join(QStringLiteral("\r\n")));
@@ -388,7 +393,7 @@ TEST_P(Firebird, ACopyFrozenWhileClaimingIsNamedInTheRefusal)
                 .arg(InstallMark::name, InstallMark::claiming));
         InstallMark claimer((frozenIsOlder ? copies.newer : copies.older).connection);
         EXPECT_FALSE(claimer.claim());
-        expectRefusalNamesThisProgram(InstallTexts::anotherCopyInstalling(claimer.otherCopy()), db);
+        expectRefusalNamesThisProgram(ScreenTexts::anotherCopyInstalling(claimer.otherCopy()), db);
         EXPECT_EQ(copies.marked(InstallMark::claiming), 1); // the frozen copy's alone
         EXPECT_EQ(copies.marked(InstallMark::installing), 0);
     }
@@ -421,7 +426,7 @@ TEST(InstallMark, TheRefusalSaysWhereTheOtherCopyRunsAsFarAsTheServerKnows)
          QStringLiteral("an unnamed program on the database's own computer as database user SYSDBA")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(InstallTexts::anotherCopyInstalling(c.place), head + c.where + tail) << c.engine;
+        EXPECT_EQ(ScreenTexts::anotherCopyInstalling(c.place), head + c.where + tail) << c.engine;
 }
 
 INSTANTIATE_ON_EVERY_ENGINE(Firebird);

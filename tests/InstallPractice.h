@@ -4,8 +4,9 @@
 #include "PracticeDb.h"
 #include "db/PracticeDatabase.h"
 #include "platform/Failure.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/FeeScheduleScript.h"
+#include "update/install/ErrorLog.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include <QStringList>
 #include <functional>

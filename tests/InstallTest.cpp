@@ -5,6 +5,7 @@
 #include "LinkRelay.h"
 #endif
 #include "InstallPractice.h"
+#include "OutcomeOf.h"
 #include "PracticeDb.h"
 #include "ScheduleRowsOf.h"
 #include "SmallFileSystem.h"
@@ -17,11 +18,12 @@
 #include "db/PracticeDatabase.h"
 #include "firebird/FbQuery.h"
 #include "platform/Failure.h"
-#include "update/FeeScheduleData.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/FeeScheduleScript.h"
-#include "update/InstallTexts.h"
-#include "update/ScheduleReadBack.h"
+#include "update/schedule/FeeScheduleData.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
+#include "update/schedule/ScheduleComparison.h"
+#include "update/texts/LogTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,42 +54,20 @@ long long cents(const QString& text)
     return (text.left(point < 0 ? text.size() : point).toLongLong() * 1000 + fraction.toLongLong() + 5) / 10;
 }
 
-// The parts of an outcome a test decides on, printable.
-std::string shape(const InstallOutcome& o)
+// A fresh outcome of a check or a failure before the run.
+InstallOutcome before(Outcome::Kind kind)
 {
-    static const char* const kinds[] = {"Refused",   "Installed", "AlreadyInstalled",    "NotInstalled",
-                                        "Stopped",   "InstalledDiffering", "Unknown", "PasswordNotAccepted",
-                                        "WayBackNotWritten", "Referred"};
-    return QStringLiteral("%1 reason=[%2] %3 of %4 failed, stopped at %5, column added %6, logged %7 [%8]")
-        .arg(QString::fromLatin1(kinds[int(o.kind)]), o.reason)
-        .arg(o.failed)
-        .arg(o.statements)
-        .arg(o.stoppedAt)
-        .arg(o.columnAdded)
-        .arg(o.logged)
-        .arg(o.logFailure)
-        .toStdString();
+    return InstallOutcome(std::move(kind));
 }
 
-// An outcome from before the execution pass.
-InstallOutcome before(InstallOutcome::Kind kind, const QString& reason)
+// An outcome of a run that went through: installed, or with `failed` statements failed and logged.
+std::string completeRun(int failed, bool columnAdded = true)
 {
-    InstallOutcome o;
-    o.kind = kind;
-    o.reason = reason;
-    return o;
-}
-
-// An outcome of a run that went through, with `failed` statements failed and logged.
-std::string completeRun(InstallOutcome::Kind kind, int failed, bool columnAdded = true)
-{
-    InstallOutcome o;
-    o.kind = kind;
-    o.statements = FeeSchedule::statementCount();
-    o.failed = failed;
-    o.logged = failed > 0;
-    o.columnAdded = columnAdded;
-    return shape(o);
+    const int statements = FeeSchedule::statementCount();
+    if (failed == 0)
+        return shape(InstallOutcome(Outcome::Installed{statements, {}, ScheduleDifferences(), Outcome::WayBackWritten{}},
+                                    columnAdded, Outcome::NothingLogged{}));
+    return shape(InstallOutcome(Outcome::NotInstalled{failed, statements}, columnAdded, Outcome::Logged{}));
 }
 
 // The read-back as a practice's connection would make it now.
@@ -102,7 +82,7 @@ std::string texts(const std::vector<ScheduleDifference>& differences)
 {
     QStringList lines;
     for (const ScheduleDifference& d : differences)
-        lines << d.text();
+        lines << LogTexts::difference(d);
     return lines.join(u'\n').toStdString();
 }
 
@@ -112,7 +92,7 @@ TEST_P(Install, AllStatementsSucceedQuietlyAndLeaveAnOldLogAlone)
 {
     Practice practice(GetParam());
     const QString oldLog = practice.db.folder().write(QStringLiteral("Tables/") + ErrorLog::fileName, "earlier");
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
+    EXPECT_EQ(shape(practice.run()), completeRun(0));
     EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
     EXPECT_EQ(practice.events.events, QStringList({"before", "after", "before", "after"})); // validation, execution
     EXPECT_FALSE(practice.install->Connection.connected());
@@ -133,7 +113,7 @@ TEST_P(Install, FailedStatementsAreAllLoggedExactlyAndNoneOfTheRunIsKept)
     const int failed = tiers + int(std::count_if(fees.begin(), fees.end(),
                                                  [](const ScheduleRow& fee) { return cents(fee["FEE_AMOUNT"]) >= 5200; }));
     const std::string feeTablesBefore = feeTables(practice.db);
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::NotInstalled, failed));
+    EXPECT_EQ(shape(practice.run()), completeRun(failed));
     EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
     EXPECT_EQ(practice.events.events.join(u' '),
               QStringLiteral("before after before %1after").arg(QStringLiteral("error ").repeated(failed)));
@@ -174,7 +154,7 @@ TEST_P(Install, FailedStatementsAreAllLoggedExactlyAndNoneOfTheRunIsKept)
 
     // The next start replaces the log with its own run's failures only.
     practice.restart();
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::NotInstalled, failed, false));
+    EXPECT_EQ(shape(practice.run()), completeRun(failed, false));
     EXPECT_EQ(TempFolder::read(practice.logPath()), log);
 }
 
@@ -189,31 +169,32 @@ QString heldByThisProgram(HeldBy heldBy, const QStringList& changed, const Pract
     const bool tablesKnown = db.engineMajorVersion() >= 3;
     switch (heldBy) {
     case HeldBy::Changing:
-        return InstallTexts::holdersAt({tablesKnown ? InstallTexts::holderChanged(place, 1, changed)
-                                                    : InstallTexts::holderChangedRows(place, 1)},
+        return ScreenTexts::holdersAt({tablesKnown ? ScreenTexts::holderChanged(place, 1, changed)
+                                                    : ScreenTexts::holderChangedRows(place, 1)},
                                        0, 0, tablesKnown);
     case HeldBy::TableStability:
-        return InstallTexts::holdersAt({InstallTexts::holderOfTableStability(place, 1)}, 0, 0, tablesKnown);
+        return ScreenTexts::holdersAt({ScreenTexts::holderOfTableStability(place, 1)}, 0, 0, tablesKnown);
     case HeldBy::Reserving:
         break;
     }
-    return InstallTexts::holdersUnknown({InstallTexts::holderUnknown(place, 1)}, 0, tablesKnown);
+    return ScreenTexts::holdersUnknown({ScreenTexts::holderUnknown(place, 1)}, 0, tablesKnown);
 }
 
 // The fee tables' refusal: it names where the holders run (`holders`),
 // then gives the engine's words.
 void expectHeldBy(const InstallOutcome& outcome, const QString& holders)
 {
-    ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
+    ASSERT_EQ(kindOf(outcome), "Stopped") << shape(outcome);
+    const QString& reason = factsOf<Outcome::Stopped>(outcome).reason;
 #ifdef _WIN32 // the bridge's Linux client names the Wine loader
     const QString kind = holders.mid(holders.lastIndexOf(QStringLiteral(": ")));
-    EXPECT_TRUE(outcome.reason.contains(QStringLiteral(" as database user SYSDBA") + kind)) << outcome.reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral(" as database user SYSDBA") + kind)) << reason.toStdString();
 #else
-    const QString head = InstallTexts::feeTablesHeld(holders, QString());
-    EXPECT_TRUE(outcome.reason.startsWith(head)) << outcome.reason.toStdString();
+    const QString head = ScreenTexts::feeTablesHeld(holders, QString());
+    EXPECT_TRUE(reason.startsWith(head)) << reason.toStdString();
 #endif
-    EXPECT_TRUE(outcome.reason.mid(outcome.reason.lastIndexOf(u'\r') + 1).startsWith(QStringLiteral("[FireDAC][Phys][FB]lock")))
-        << outcome.reason.toStdString();
+    EXPECT_TRUE(reason.mid(reason.lastIndexOf(u'\r') + 1).startsWith(QStringLiteral("[FireDAC][Phys][FB]lock")))
+        << reason.toStdString();
 }
 
 TEST_P(Install, AnOpenTransactionHoldingTheFeeTablesStopsItBeforeAnythingChangesAndIsNamed)
@@ -305,7 +286,7 @@ TEST_P(Install, AShortEditThatEndsWhileItWaitsLetsItGoOn)
         outcome = practice.run();
         saving.join();
     }
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << shape(outcome);
+    EXPECT_EQ(kindOf(outcome), "Installed") << shape(outcome);
     EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
 }
 
@@ -314,8 +295,8 @@ TEST_P(Install, TheHolderOfAFeeRowIsNamedFirstAmongIdleTransactionsInABoxThatFit
     Practice practice(GetParam());
     const bool tablesKnown = practice.db.engineMajorVersion() >= 3;
     const CopyPlace place = thisProgramsPlace(practice.db);
-    const QString holder = tablesKnown ? InstallTexts::holderChanged(place, 1, {"TIERS"})
-                                       : InstallTexts::holderChangedRows(place, 1);
+    const QString holder = tablesKnown ? ScreenTexts::holderChanged(place, 1, {"TIERS"})
+                                       : ScreenTexts::holderChangedRows(place, 1);
     // Workstations with a read-write transaction open that changed nothing,
     // and among them the one that changed a TIERS row and kept its transaction.
     std::vector<std::unique_ptr<OtherProgram>> others;
@@ -327,12 +308,12 @@ TEST_P(Install, TheHolderOfAFeeRowIsNamedFirstAmongIdleTransactionsInABoxThatFit
     others.push_back(std::make_unique<OtherProgram>(practice.db));
     others.back()->execute(QStringLiteral("UPDATE TIERS SET TIER_AMOUNT = 2 WHERE TIER = 'C1'"));
     openIdle(13);
-    expectHeldBy(practice.run(), InstallTexts::holdersAt({holder}, 0, 25, tablesKnown));
+    expectHeldBy(practice.run(), ScreenTexts::holdersAt({holder}, 0, 25, tablesKnown));
 
     openIdle(24);
     practice.restart();
     const InstallOutcome outcome = practice.run();
-    expectHeldBy(outcome, InstallTexts::holdersAt({holder}, 0, 49, tablesKnown));
+    expectHeldBy(outcome, ScreenTexts::holdersAt({holder}, 0, 49, tablesKnown));
     // The box the user gets fits on the screen, a 1024x768 one at most.
     QtMessageBoxes boxes(programName);
     const SeenBox box = whileOpen([&] {
@@ -369,9 +350,9 @@ TEST_P(Install, AnyTableThatRefusesPartOfTheScheduleLeavesEveryFeeTableAsItWas)
         Practice practice(GetParam(), upgraded + c.sql);
         const std::string before = feeTables(practice.db);
         const InstallOutcome outcome = practice.run();
-        EXPECT_EQ(outcome.kind, InstallOutcome::Kind::NotInstalled) << shape(outcome);
-        EXPECT_GT(outcome.failed, 0) << shape(outcome);
-        EXPECT_TRUE(outcome.logged) << shape(outcome);
+        EXPECT_EQ(kindOf(outcome), "NotInstalled") << shape(outcome);
+        EXPECT_GT(factsOf<Outcome::NotInstalled>(outcome).failed, 0) << shape(outcome);
+        EXPECT_TRUE(logged(outcome)) << shape(outcome);
         EXPECT_EQ(feeTables(practice.db), before);
     }
 }
@@ -390,8 +371,8 @@ TEST_P(Install, ATriggerOfThePracticesFiresOnceForEachRowWhereTheRunFails)
                                                        "(SCHEDULE_DATE <> '%1');")
                                             .arg(Edition::scheduleDate));
     const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::NotInstalled) << shape(outcome);
-    EXPECT_EQ(outcome.failed, scheduleRowCount("HSP_FEES")) << shape(outcome);
+    EXPECT_EQ(kindOf(outcome), "NotInstalled") << shape(outcome);
+    EXPECT_EQ(factsOf<Outcome::NotInstalled>(outcome).failed, scheduleRowCount("HSP_FEES")) << shape(outcome);
     EXPECT_EQ(practice.db.count(QStringLiteral("SELECT GEN_ID(TIERS_WRITTEN, 0) FROM RDB$DATABASE")),
               scheduleRowCount("TIERS"));
 }
@@ -427,21 +408,21 @@ TEST_P(Install, RunAgainOverAScheduleThePracticeChangedItTellsWhatTheDatabaseHol
         QString schema;   // before the first install
         QString edit;     // after it
         bool invoiced;
-        InstallOutcome::Kind kind;
+        std::string kind;
         int differences;  // the schedule found in place differs in as many
     } cases[] = {
-        {"a price edited by hand, invoiced", QString(), editPrice, true, InstallOutcome::Kind::InstalledDiffering, 1},
-        {"a price edited by hand, not invoiced", QString(), editPrice, false, InstallOutcome::Kind::Installed, 1},
+        {"a price edited by hand, invoiced", QString(), editPrice, true, "InPlaceNotInstalledAgain", 1},
+        {"a price edited by hand, not invoiced", QString(), editPrice, false, "Installed", 1},
         {"a row made inactive by hand, invoiced", QString(),
          QStringLiteral("UPDATE ITEMS SET IS_ACTIVE = 'F' WHERE ITEM = '%1';\nCOMMIT;").arg(rowsOf("ITEMS")[1]["ITEM"]),
-         true, InstallOutcome::Kind::InstalledDiffering, 1},
-        {"a marking trigger, invoiced", markingTrigger, QString(), true, InstallOutcome::Kind::InstalledDiffering,
+         true, "InPlaceNotInstalledAgain", 1},
+        {"a marking trigger, invoiced", markingTrigger, QString(), true, "InPlaceNotInstalledAgain",
          scheduleRowCount("ITEMS")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Practice practice(GetParam(), upgraded + invoiceLines + c.schema);
-        ASSERT_EQ(practice.run().kind, InstallOutcome::Kind::Installed);
+        ASSERT_EQ(kindOf(practice.run()), "Installed");
         if (c.invoiced)
             invoice(practice.db, item);
         if (!c.edit.isEmpty())
@@ -452,24 +433,27 @@ TEST_P(Install, RunAgainOverAScheduleThePracticeChangedItTellsWhatTheDatabaseHol
 
         practice.restart();
         const InstallOutcome outcome = practice.run();
-        EXPECT_EQ(outcome.kind, c.kind) << shape(outcome);
-        EXPECT_EQ(int(outcome.foundBefore.size()), c.differences) << texts(outcome.foundBefore);
-        EXPECT_TRUE(outcome.logged) << shape(outcome);
+        EXPECT_EQ(kindOf(outcome), c.kind) << shape(outcome);
+        const bool installed = c.kind == "Installed";
+        const ScheduleDifferences& foundBefore = installed ? factsOf<Outcome::Installed>(outcome).replaced
+                                                           : factsOf<Outcome::InPlaceNotInstalledAgain>(outcome).differing;
+        EXPECT_EQ(int(foundBefore.size()), c.differences) << texts(foundBefore);
+        EXPECT_TRUE(logged(outcome)) << shape(outcome);
         const QString log = QString::fromLatin1(TempFolder::read(practice.logPath()));
         EXPECT_EQ(practice.db.dump(QStringLiteral("INVOICE_LINES")), invoices);
-        if (c.kind == InstallOutcome::Kind::InstalledDiffering) {
+        if (!installed) {
             // Only the delete was sent to fail: every statement after it could only fail too.
             ASSERT_EQ(practice.events.failed.size(), size_t(1));
             EXPECT_EQ(practice.events.failed.front().number, 1);
             EXPECT_EQ(practice.events.failed.front().errorCode, isc_foreign_key);
-            EXPECT_EQ(outcome.stoppedAt, 1);
+            EXPECT_EQ(factsOf<Outcome::InPlaceNotInstalledAgain>(outcome).failedAt, 1);
             EXPECT_EQ(feeTables(practice.db), edited);
             EXPECT_EQ(log.count(QStringLiteral("Difference from the schedule:")), c.differences) << log.toStdString();
             EXPECT_EQ(log.count(QStringLiteral("Error in statement:")), 1) << log.toStdString();
         } else {
             EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
             EXPECT_EQ(texts(readBackNow(practice.db)), "");
-            EXPECT_TRUE(log.contains(QStringLiteral("Replaced by the schedule:\r\r") + outcome.foundBefore[0].text()))
+            EXPECT_TRUE(log.contains(QStringLiteral("Replaced by the schedule:\r\r") + LogTexts::difference(foundBefore[0])))
                 << log.toStdString();
         }
     }
@@ -524,7 +508,7 @@ TEST_P(Install, WhileItRunsOthersSeeTheEarlierScheduleWholeAndCannotChangeIt)
     const InstallOutcome outcome = practice.run();
     done = true;
     watching.join();
-    EXPECT_EQ(shape(outcome), completeRun(InstallOutcome::Kind::Installed, 0, false));
+    EXPECT_EQ(shape(outcome), completeRun(0, false));
     states.removeDuplicates();
     EXPECT_EQ(states.first(), earlier);
     for (const QString& state : states)
@@ -541,10 +525,10 @@ TEST_P(Install, WhatTheDatabaseHoldsOtherwiseIsReadBackToldAndLogged)
     // A TAX_RATE column that keeps two decimals, not five.
     Practice practice(GetParam(), QStringLiteral("ALTER TABLE ITEMS ALTER TAX_RATE TYPE NUMERIC(15, 2);"));
     const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << shape(outcome);
-    EXPECT_EQ(outcome.failed, 0);
-    ASSERT_TRUE(outcome.readBackFailure.isEmpty()) << outcome.readBackFailure.toStdString();
-    ASSERT_TRUE(outcome.logged);
+    EXPECT_EQ(kindOf(outcome), "Installed") << shape(outcome);
+    const Outcome::ReadBack& readBack = factsOf<Outcome::Installed>(outcome).readBack;
+    ASSERT_TRUE(std::holds_alternative<ScheduleDifferences>(readBack)) << shape(outcome);
+    ASSERT_TRUE(logged(outcome));
     // Every rate of more than two decimals, rounded half up to two, in the schedule's order.
     std::vector<ScheduleDifference> expected;
     for (const ScheduleRow& item : rowsOf("ITEMS")) {
@@ -556,11 +540,11 @@ TEST_P(Install, WhatTheDatabaseHoldsOtherwiseIsReadBackToldAndLogged)
                             QStringLiteral("%1.%2").arg(kept / 100).arg(kept % 100, 2, 10, QChar(u'0'))});
     }
     ASSERT_FALSE(expected.empty()) << "the schedule has no rate of more than two decimals";
-    EXPECT_EQ(texts(outcome.differences), texts(expected));
+    EXPECT_EQ(texts(std::get<ScheduleDifferences>(readBack)), texts(expected));
     QFile log(practice.logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().startsWith(separator.toLatin1() + "\r\nDifference from the schedule:\r\r"
-                                         + expected[0].text().toLatin1() + "\r\n"));
+                                         + LogTexts::difference(expected[0]).toLatin1() + "\r\n"));
 }
 
 TEST_P(Install, ADialectOneDatabaseInstallsReadsBackCleanAndLogsNothing)
@@ -569,7 +553,7 @@ TEST_P(Install, ADialectOneDatabaseInstallsReadsBackCleanAndLogsNothing)
     // the claim, the reservation and every statement run there as on dialect 3.
     Practice practice(GetParam(), QString(), PracticeDb::Dialect::One);
     ASSERT_EQ(practice.db.count(QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")), 1);
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
+    EXPECT_EQ(shape(practice.run()), completeRun(0));
     EXPECT_FALSE(QFile::exists(practice.logPath()));
     EXPECT_EQ(texts(readBackNow(practice.db)), "");
     EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
@@ -633,11 +617,12 @@ TEST_P(Install, AReadOnlyDatabaseChangesNothingAndIsToldWhatToDoInstead)
     const std::string before = feeTables(practice.db);
     practice.db.gfix({QStringLiteral("-mode"), QStringLiteral("read_only")});
     const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
+    EXPECT_EQ(kindOf(outcome), "Stopped") << shape(outcome);
     // Applied by hand, the script copy would be refused the same way.
-    EXPECT_FALSE(outcome.advice.scriptCopyMayHelp);
-    EXPECT_TRUE(outcome.advice.instead.contains(QStringLiteral("read-only")))
-        << outcome.reason.toStdString() << outcome.advice.instead.toStdString();
+    const Outcome::Stopped& stopped = factsOf<Outcome::Stopped>(outcome);
+    EXPECT_FALSE(stopped.advice.scriptCopyMayHelp);
+    EXPECT_TRUE(stopped.advice.instead.contains(QStringLiteral("read-only")))
+        << stopped.reason.toStdString() << stopped.advice.instead.toStdString();
     practice.install.reset();
     EXPECT_EQ(feeTables(practice.db), before);
 }
@@ -647,15 +632,15 @@ TEST_P(Install, RefusedChecksChangeNothingAndTheNextTryGoesOn)
     Practice practice(GetParam());
     const QString settings = practice.db.folder().path() + settingsFileName;
     QFile::remove(settings);
-    EXPECT_EQ(shape(practice.run()), shape(before(InstallOutcome::Kind::Refused, InstallTexts::settingsMissing)));
+    EXPECT_EQ(shape(practice.run()), shape(before(Outcome::Refused{ScreenTexts::settingsMissing})));
     EXPECT_EQ(practice.install->stage(), InstallStage::Ready);
     practice.db.folder().write(settingsFileName, "");
-    EXPECT_EQ(shape(practice.runTyping(QString())), shape(before(InstallOutcome::Kind::Refused, InstallTexts::passwordMissing)));
+    EXPECT_EQ(shape(practice.runTyping(QString())), shape(before(Outcome::Refused{ScreenTexts::passwordMissing})));
     EXPECT_EQ(practice.install->stage(), InstallStage::Ready);
     EXPECT_TRUE(practice.events.events.isEmpty());
     EXPECT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS")), 3);
 
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
+    EXPECT_EQ(shape(practice.run()), completeRun(0));
 }
 
 TEST_P(Install, AConnectionFailureEndsTheInstall)
@@ -663,9 +648,9 @@ TEST_P(Install, AConnectionFailureEndsTheInstall)
     Practice practice(GetParam());
     QFile::remove(practice.db.path());
     const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped);
-    EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << outcome.reason.toStdString();
-    EXPECT_EQ(outcome.statements, 0);
+    EXPECT_EQ(kindOf(outcome), "Stopped");
+    EXPECT_TRUE(reasonOf(outcome).startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << shape(outcome);
+    EXPECT_TRUE(std::holds_alternative<Outcome::OutsideTheStatements>(factsOf<Outcome::Stopped>(outcome).point));
     EXPECT_EQ(practice.install->stage(), InstallStage::Ended);
     EXPECT_TRUE(practice.events.events.isEmpty());
 }
@@ -687,11 +672,10 @@ TEST_P(Install, ALogThatCannotBeWrittenIsToldAndTheRunIsNotKept)
         c.block(practice);
         const std::string before = feeTables(practice.db);
         const InstallOutcome outcome = practice.run();
-        InstallOutcome expected;
-        expected.kind = InstallOutcome::Kind::NotInstalled;
-        expected.statements = FeeSchedule::statementCount();
-        expected.failed = scheduleRowCount("TIERS"); // every TIERS insert
-        expected.logFailure = QStringLiteral("Cannot create file \"%1\". %2").arg(practice.logPath(), c.reason());
+        const InstallOutcome expected(
+            Outcome::NotInstalled{scheduleRowCount("TIERS") /* every TIERS insert */, FeeSchedule::statementCount()},
+            false,
+            Outcome::LogNotWritten{QStringLiteral("Cannot create file \"%1\". %2").arg(practice.logPath(), c.reason())});
         EXPECT_EQ(shape(outcome), shape(expected));
         EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
         EXPECT_EQ(practice.events.events.last(), QStringLiteral("after"));
@@ -705,9 +689,9 @@ TEST(InstallOnServer, AClosedPortEndsTheInstall)
     Practice practice(Engine::Server);
     practice.install->Connection.Params().setValue(QStringLiteral("Server"), QStringLiteral("127.0.0.1/1"));
     const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped);
-    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("\"127.0.0.1\"")) && outcome.reason.contains(u'\n'))
-        << outcome.reason.toStdString();
+    EXPECT_EQ(kindOf(outcome), "Stopped");
+    EXPECT_TRUE(reasonOf(outcome).contains(QStringLiteral("\"127.0.0.1\"")) && reasonOf(outcome).contains(u'\n'))
+        << shape(outcome);
 }
 
 TEST(InstallOnServer, LocalModeOnADatabaseOfTheOtherMajorVersionFailsWithTheEnginesWords)
@@ -723,12 +707,12 @@ TEST(InstallOnServer, LocalModeOnADatabaseOfTheOtherMajorVersionFailsWithTheEngi
     practice.db.openWithoutServer();
     practice.restart();
     const InstallOutcome outcome = practice.run();
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped);
+    EXPECT_EQ(kindOf(outcome), "Stopped");
     // The engine names the newest minor version it supports, not the one it writes.
     const QString embeddedMajor = embeddedOds.section(u'.', 0, 0);
-    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("unsupported on-disk structure for file %1; found %2, support %3.")
+    EXPECT_TRUE(reasonOf(outcome).contains(QStringLiteral("unsupported on-disk structure for file %1; found %2, support %3.")
                                             .arg(practice.db.path(), serverOds, embeddedMajor)))
-        << outcome.reason.toStdString();
+        << shape(outcome);
     EXPECT_EQ(practice.install->stage(), InstallStage::Ended);
 }
 
@@ -766,8 +750,9 @@ TEST_P(Install, AFullDiskStopsTheRunAndLeavesTheFeeTablesAsTheyWere)
     const QStringList activeBefore = practice.db.rows(activeRows);
     const InstallOutcome outcome = practice.run();
     // The engine gave the transaction up: the run stopped there, and nothing of it is kept.
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
-    EXPECT_GT(outcome.stoppedAt, 0) << shape(outcome);
+    EXPECT_EQ(kindOf(outcome), "Stopped") << shape(outcome);
+    EXPECT_FALSE(std::holds_alternative<Outcome::OutsideTheStatements>(factsOf<Outcome::Stopped>(outcome).point))
+        << shape(outcome);
     practice.install.reset();
     if (server)
         server->kill();
@@ -796,10 +781,11 @@ TEST(InstallOnServer, AServerKilledMidRunLeavesTheFeeTablesAsTheyWere)
     const InstallOutcome outcome = practice.run();
     killer.join();
 
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
-    EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << shape(outcome);
-    EXPECT_GT(outcome.stoppedAt, 2) << shape(outcome);
-    EXPECT_LT(outcome.stoppedAt, 2 + scheduleRowCount("ITEMS")) << shape(outcome);
+    EXPECT_EQ(kindOf(outcome), "Stopped") << shape(outcome);
+    EXPECT_TRUE(reasonOf(outcome).startsWith(QStringLiteral("[FireDAC][Phys][FB]"))) << shape(outcome);
+    const auto& at = std::get<Outcome::AtStatement>(factsOf<Outcome::Stopped>(outcome).point);
+    EXPECT_GT(at.number, 2) << shape(outcome);
+    EXPECT_LT(at.number, 2 + scheduleRowCount("ITEMS")) << shape(outcome);
     EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
     practice.db.openWithoutServer();
     EXPECT_EQ(feeTables(practice.db), before);
@@ -818,10 +804,9 @@ TEST(InstallOnServer, AConnectionLostWhileTheStatementsRunTogetherIsToldSoAndCha
     practice.events.onBeforeExecute = [&] { relay.cutNextRequest(LinkRelay::Cut::AfterTheAnswer, false); };
     const InstallOutcome outcome = practice.run();
     EXPECT_TRUE(relay.cutDone());
-    EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Stopped) << shape(outcome);
-    EXPECT_TRUE(outcome.stoppedTogether) << shape(outcome);
-    EXPECT_EQ(outcome.stoppedAt, 1);
-    EXPECT_EQ(outcome.failed, 0);
+    EXPECT_EQ(kindOf(outcome), "Stopped") << shape(outcome);
+    EXPECT_TRUE(std::holds_alternative<Outcome::AmongThoseSentTogether>(factsOf<Outcome::Stopped>(outcome).point))
+        << shape(outcome);
     EXPECT_EQ(feeTables(practice.db), before);
 }
 
@@ -832,17 +817,16 @@ TEST(InstallOnServer, ACommitWhoseAnswerIsLostIsToldAsTheDatabaseHoldsIt)
 {
     SKIP_UNLESS_TEST_SERVER();
     using Cut = LinkRelay::Cut;
-    using Kind = InstallOutcome::Kind;
     const struct {
         const char* what;
         Cut cut;
         bool outOfReach;
-        Kind kind;
+        std::string kind;
         bool installed;
     } cases[] = {
-        {"cut before the server has the commit", Cut::BeforeTheServer, false, Kind::Stopped, false},
-        {"cut after the server committed", Cut::AfterTheAnswer, false, Kind::Installed, true},
-        {"cut after the server committed, the server out of reach", Cut::AfterTheAnswer, true, Kind::Unknown, true},
+        {"cut before the server has the commit", Cut::BeforeTheServer, false, "Stopped", false},
+        {"cut after the server committed", Cut::AfterTheAnswer, false, "Installed", true},
+        {"cut after the server committed, the server out of reach", Cut::AfterTheAnswer, true, "Unknown", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -859,7 +843,7 @@ TEST(InstallOnServer, ACommitWhoseAnswerIsLostIsToldAsTheDatabaseHoldsIt)
         };
         const InstallOutcome outcome = practice.run();
         EXPECT_TRUE(relay.cutDone());
-        EXPECT_EQ(outcome.kind, c.kind) << shape(outcome);
+        EXPECT_EQ(kindOf(outcome), c.kind) << shape(outcome);
         EXPECT_EQ(practice.install->stage(), InstallStage::Finished);
         // The way back stays where the schedule may be in (its checks tell), and only there.
         EXPECT_EQ(QDir(practice.sqlDir).entryList(QDir::Files).size(), c.installed ? 1 : 0);
@@ -867,11 +851,11 @@ TEST(InstallOnServer, ACommitWhoseAnswerIsLostIsToldAsTheDatabaseHoldsIt)
             EXPECT_EQ(texts(readBackNow(practice.db)), "");
         } else {
             EXPECT_EQ(feeTables(practice.db), before);
-            EXPECT_FALSE(outcome.reason.isEmpty());
+            EXPECT_FALSE(reasonOf(outcome).isEmpty());
         }
         if (c.outOfReach) {
             practice.restart(); // the next run tells
-            EXPECT_EQ(practice.run().kind, Kind::AlreadyInstalled);
+            EXPECT_EQ(kindOf(practice.run()), "AlreadyInstalled");
         }
     }
 }
@@ -900,7 +884,7 @@ TEST_P(Install, AProgramKilledMidRunLeavesTheFeeTablesAsTheyWere)
     // Nothing of it holds the next copy back.
     practice.db.isql(QStringLiteral("DROP TRIGGER SLOW_ITEMS;\nCOMMIT;"));
     practice.restart();
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0, false));
+    EXPECT_EQ(shape(practice.run()), completeRun(0, false));
 }
 #endif
 
@@ -945,7 +929,7 @@ TEST(InstallOnServer, AnIdleProgramUnderTheProgramsNameHoldsNoInstallBack)
     SKIP_UNLESS_TEST_SERVER();
     Practice practice(Engine::Server);
     const IdleProgramNamed idle(practice.db, programName);
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
+    EXPECT_EQ(shape(practice.run()), completeRun(0));
 }
 
 TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIsNamedWhereTheServerCanTell)
@@ -954,10 +938,11 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
     const struct {
         const char* what;
         QString fileName;
+        bool longerThanTheServerKeeps; // than 255 bytes
     } cases[] = {
         {"a path of more than 255 characters",
-         QString(90, u'd') + u'/' + QString(90, u'e') + u'/' + QString(60, u'f') + QStringLiteral("/front desk")},
-        {"characters beyond ASCII", QStringLiteral("Réception – Zürich ✓")},
+         QString(90, u'd') + u'/' + QString(90, u'e') + u'/' + QString(60, u'f') + QStringLiteral("/front desk"), true},
+        {"characters beyond ASCII", QStringLiteral("Réception – Zürich ✓"), false},
     };
     const QByteArray markInstalling = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', '%1', '%2') FROM RDB$DATABASE;\n")
                                           .arg(InstallMark::name, InstallMark::installing)
@@ -968,8 +953,11 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
         {
             // The program holds the claim, as a copy installing would.
             const IdleProgramNamed holder(practice.db, c.fileName, markInstalling);
-            if (!holder.attached())
-                continue; // the server refused it: nothing to name, nothing held back
+            if (!holder.attached()) {
+                // The server refused it: nothing to name, nothing held back. Only a path too long for it is refused.
+                EXPECT_TRUE(c.longerThanTheServerKeeps);
+                continue;
+            }
             DataComponents copy(practice.db);
             copy.connection.setConnected(true);
             InstallMark claimer(copy.connection);
@@ -985,20 +973,22 @@ TEST(InstallOnServer, AProgramOfAnyPathLengthOrCharactersHoldsNoInstallBackAndIs
                 EXPECT_FALSE(claimer.claim());
                 // A server may cut a path longer than its monitoring tables hold.
                 const QString named = claimer.otherCopy().program;
-                EXPECT_TRUE(named.endsWith(c.fileName.right(10)) || named.size() == 255) << named.toStdString();
+                if (!c.longerThanTheServerKeeps || named.size() != 255) {
+                    EXPECT_TRUE(named.endsWith(c.fileName.right(10))) << named.toStdString();
+                }
             } else {
                 EXPECT_TRUE(claimer.claim()); // no copy can see another: the reservation keeps a second one out
                 // Nor can a refused reservation say who holds the tables; it says why.
                 const OtherProgram other(practice.db, "ITEMS");
                 const InstallOutcome refused = practice.run();
-                EXPECT_TRUE(refused.reason.contains(InstallTexts::holdersUnreadable(
+                EXPECT_TRUE(reasonOf(refused).contains(ScreenTexts::holdersUnreadable(
                     QStringLiteral("[FireDAC][Phys][FB]arithmetic exception, numeric overflow, or string truncation"))))
-                    << refused.reason.toStdString();
+                    << shape(refused);
                 practice.restart();
             }
         }
         const IdleProgramNamed idle(practice.db, c.fileName);
-        EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
+        EXPECT_EQ(shape(practice.run()), completeRun(0));
     }
 }
 
@@ -1028,12 +1018,12 @@ TEST_P(Install, ACopyWhoseInstallFailedHoldsNoOtherBackWhileItsBoxIsOpen)
         OtherProgram other(practice.db, "ITEMS");
         failed = practice.run();
     }
-    ASSERT_EQ(failed.kind, InstallOutcome::Kind::Stopped) << shape(failed);
+    ASSERT_EQ(kindOf(failed), "Stopped") << shape(failed);
     std::unique_ptr<FeeScheduleInstall> failedCopy = std::move(practice.install);
     ASSERT_TRUE(failedCopy->Connection.connected()); // as the failure left it, until the window closes
 
     practice.restart();
-    EXPECT_EQ(shape(practice.run()), completeRun(InstallOutcome::Kind::Installed, 0));
+    EXPECT_EQ(shape(practice.run()), completeRun(0));
     failedCopy.reset();
     EXPECT_EQ(practice.activeItems(), scheduleRowCount("ITEMS"));
 }
@@ -1064,9 +1054,10 @@ TEST(InstallOnServer, OfTwoInstallsStartedTogetherOneInstallsTheScheduleAndTheOt
         const InstallOutcome lateOutcome = late.run();
         earlyThread.join();
 
-        EXPECT_EQ(earlyOutcome.kind, InstallOutcome::Kind::Installed) << shape(earlyOutcome);
-        EXPECT_EQ(shape(lateOutcome), shape(before(InstallOutcome::Kind::Stopped, lateOutcome.reason)));
-        expectRefusalNamesThisProgram(lateOutcome.reason, older.db);
+        EXPECT_EQ(kindOf(earlyOutcome), "Installed") << shape(earlyOutcome);
+        const Outcome::Stopped& refused = factsOf<Outcome::Stopped>(lateOutcome);
+        EXPECT_EQ(shape(lateOutcome), shape(before(Outcome::Stopped{refused.reason, refused.advice, {}})));
+        expectRefusalNamesThisProgram(refused.reason, older.db);
         EXPECT_EQ(older.activeItems(), scheduleRowCount("ITEMS"));
         for (const FeeSchedule::ScheduleRows& rows : FeeSchedule::scheduleRows) {
             for (const QString& which : {QStringLiteral("IS_ACTIVE = 'T'"), "SCHEDULE_DATE = '" + Edition::scheduleDate + "'"}) {

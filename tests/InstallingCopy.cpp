@@ -1,7 +1,7 @@
 #include "InstallingCopy.h"
 
 #include "db/ConnectionSettings.h"
-#include "update/FeeScheduleInstall.h"
+#include "update/install/FeeScheduleInstall.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -34,6 +34,7 @@ int runInstallingCopy(const QStringList& arguments)
     AnnounceTheRun events;
     FeeScheduleInstall install(events);
     applyConnectionSettings(settings, arguments[6], install.Connection, install.FBDriverLink);
-    const InstallOutcome outcome = install.install({arguments[1], arguments[2], QFileInfo(arguments[2]).path() + u'/'});
-    return outcome.kind == InstallOutcome::Kind::Installed ? 0 : 1;
+    const InstallOutcome outcome =
+        install.run({arguments[1], arguments[2], QFileInfo(arguments[2]).path() + u'/'}, std::nullopt);
+    return std::holds_alternative<Outcome::Installed>(outcome.kind) ? 0 : 1;
 }

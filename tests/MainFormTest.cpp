@@ -9,10 +9,10 @@
 #include "app/uTallowmark.h"
 #include "controls/uNoFocusMemo.h"
 #include "db/ConnectionSettings.h"
-#include "update/InstallTexts.h"
-#include "update/ErrorLog.h"
-#include "update/FeeScheduleInstall.h"
-#include "update/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
+#include "update/install/ErrorLog.h"
+#include "update/install/FeeScheduleInstall.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #ifdef _WIN32
 #include "OtherBitness.h"
@@ -238,7 +238,7 @@ TEST(MainForm, AMistypedPasswordIsAskedForAgainAndTheRightOneInstalls)
     QApplication::setActiveWindow(&form);
     form.mdPassword->setText(QStringLiteral("wrong-") + db.password()); // Firebird 2.5 reads 8 characters
     form.Button1->click();
-    EXPECT_EQ(boxes.shown, QStringList({"message: " + InstallTexts::passwordNotAccepted}));
+    EXPECT_EQ(boxes.shown, QStringList({"message: " + ScreenTexts::passwordNotAccepted}));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Button1->text(), QStringLiteral("Install Update"));
     EXPECT_TRUE(form.mdPassword->text().isEmpty());
@@ -340,7 +340,6 @@ TEST(MainForm, ShowsTheSqlWaitCursorWhileAScriptRuns)
 
 TEST(InstallReport, ShowsEachOutcomeInOneBox)
 {
-    using Kind = InstallOutcome::Kind;
     const QString sqlDir = QStringLiteral("C:\\Apps\\Reports\\SQL\\");
     const QString log = QStringLiteral("C:\\Apps\\Tables\\") + Edition::errorLog;
     const QString byHand =
@@ -348,13 +347,12 @@ TEST(InstallReport, ShowsEachOutcomeInOneBox)
     const QString unchanged = QStringLiteral("\rNothing in the fee tables was changed.");
     const QString column = QStringLiteral("\rThe column NON_FOLLOW_UP_ITEM was added to ITEMS, and stays.");
     const QString reasonsLogged = "\rThe reasons are in " + log + ".";
-    const auto outcome = [](Kind kind, const std::function<void(InstallOutcome&)>& shape = {}) {
-        InstallOutcome o;
-        o.kind = kind;
-        o.statements = 64;
-        if (shape)
-            shape(o);
-        return o;
+    const int statements = 64;
+    // What the read back or the read before found, of which the box tells only how many.
+    const auto differences = [](int count) { return ScheduleDifferences(size_t(count)); };
+    const Outcome::Installed installed{statements, {}, ScheduleDifferences(), Outcome::WayBackWritten{}};
+    const auto installedWith = [&](ScheduleDifferences replaced, Outcome::ReadBack readBack) {
+        return Outcome::Installed{statements, std::move(replaced), std::move(readBack), Outcome::WayBackWritten{}};
     };
     const struct {
         const char* what;
@@ -362,95 +360,103 @@ TEST(InstallReport, ShowsEachOutcomeInOneBox)
         QString scriptCopyFolder; // empty when this start could not write the copy
         QStringList boxes;
     } cases[] = {
-        {"installed", outcome(Kind::Installed), sqlDir, {}},
-        {"refused", outcome(Kind::Refused, [](auto& o) { o.reason = "Connection failed"; }), sqlDir,
+        {"installed", InstallOutcome(installed), sqlDir, {}},
+        {"refused", InstallOutcome(Outcome::Refused{"Connection failed"}), sqlDir,
          {"error: Connection failed."}},
-        {"already installed", outcome(Kind::AlreadyInstalled), sqlDir,
+        {"already installed", InstallOutcome(Outcome::AlreadyInstalled{}), sqlDir,
          {"message: The fee schedule of " + Edition::scheduleDay
           + " is already installed in this database, exactly as published, so nothing was changed."}},
         {"stopped before the run, where the script copy may help",
-         outcome(Kind::Stopped, [](auto& o) { o.reason = "no client"; o.advice = {true, {}}; }), sqlDir,
+         InstallOutcome(Outcome::Stopped{"no client", {true, {}}, {}}), sqlDir,
          {"warning: Updating could not be completed for this reason:\rno client" + unchanged + byHand}},
         {"stopped before the run, where the script copy may help, but not written this start",
-         outcome(Kind::Stopped, [](auto& o) { o.reason = "no client"; o.advice = {true, {}}; }), QString(),
+         InstallOutcome(Outcome::Stopped{"no client", {true, {}}, {}}), QString(),
          {"warning: Updating could not be completed for this reason:\rno client" + unchanged}},
         {"stopped before the run, where the script copy cannot help",
-         outcome(Kind::Stopped, [](auto& o) { o.reason = "down"; o.advice = {false, "Try later."}; }), sqlDir,
+         InstallOutcome(Outcome::Stopped{"down", {false, "Try later."}, {}}), sqlDir,
          {"warning: Updating could not be completed for this reason:\rdown" + unchanged + "\rTry later."}},
         {"stopped after the column was added",
-         outcome(Kind::Stopped, [](auto& o) { o.reason = "invalid"; o.columnAdded = true; o.advice = {false, "Try later."}; }),
+         InstallOutcome(Outcome::Stopped{"invalid", {false, "Try later."}, {}}, true),
          sqlDir,
          {"warning: Updating could not be completed for this reason:\rinvalid" + unchanged + column + "\rTry later."}},
         {"the run stopped while its statements ran together",
-         outcome(Kind::Stopped, [](auto& o) { o.reason = "gone"; o.stoppedAt = 1; o.stoppedTogether = true; }), sqlDir,
+         InstallOutcome(Outcome::Stopped{"gone", {}, Outcome::AmongThoseSentTogether{statements}}), sqlDir,
          {"warning: Updating could not be completed for this reason:\rThe run stopped while its 64 statements ran "
           "together, at one of them: gone" + unchanged}},
-        {"the run stopped", outcome(Kind::Stopped, [](auto& o) { o.reason = "gone"; o.stoppedAt = 10; o.failed = 1; o.logged = true; }),
+        {"the run stopped", InstallOutcome(Outcome::Stopped{"gone", {}, Outcome::AtStatement{10, statements, 1}}, false, Outcome::Logged{}),
          sqlDir,
          {"warning: Updating could not be completed for this reason:\rThe run stopped at statement 10 of 64: gone"
           + unchanged + reasonsLogged}},
-        {"the password not accepted", outcome(Kind::PasswordNotAccepted), sqlDir,
+        {"the password not accepted", InstallOutcome(Outcome::PasswordNotAccepted{}), sqlDir,
          {"message: The SYSDBA password was not accepted. Type it again, then click Install Update."}},
-        {"statements failed", outcome(Kind::NotInstalled, [](auto& o) { o.failed = 3; o.logged = true; }), sqlDir,
+        {"statements failed", InstallOutcome(Outcome::NotInstalled{3, statements}, false, Outcome::Logged{}), sqlDir,
          {"warning: The fee schedule was not installed: 3 of 64 statements failed." + unchanged + reasonsLogged}},
         {"statements failed after the column was added, the log unwritable",
-         outcome(Kind::NotInstalled, [](auto& o) { o.failed = 3; o.columnAdded = true; o.logFailure = "no log"; }), sqlDir,
+         InstallOutcome(Outcome::NotInstalled{3, statements}, true, Outcome::LogNotWritten{"no log"}), sqlDir,
          {"warning: The fee schedule was not installed: 3 of 64 statements failed." + unchanged + column
           + "\rThe reasons could not be logged. Updating fees failed: no log"}},
         {"installed, but the database differs",
-         outcome(Kind::Installed, [](auto& o) { o.differences.resize(2); o.logged = true; }), sqlDir,
+         InstallOutcome(installedWith({}, differences(2)), false, Outcome::Logged{}), sqlDir,
          {"warning: The fee schedule was installed, but not as published:\rThe database differs from the schedule "
           "in 2 places, listed in " + log + "."}},
         {"installed, the database differs, the log unwritable",
-         outcome(Kind::Installed, [](auto& o) { o.differences.resize(1); o.logFailure = "no log"; }), sqlDir,
+         InstallOutcome(installedWith({}, differences(1)), false, Outcome::LogNotWritten{"no log"}), sqlDir,
          {"warning: The fee schedule was installed, but not as published:\rThe database differs from the schedule "
           "in 1 place.\rThey could not be logged. Updating fees failed: no log"}},
         {"installed over the schedule in place, which differed",
-         outcome(Kind::Installed, [](auto& o) { o.foundBefore.resize(2); o.logged = true; }), sqlDir,
+         InstallOutcome(installedWith(differences(2), ScheduleDifferences()), false, Outcome::Logged{}), sqlDir,
          {"message: The fee schedule of " + Edition::scheduleDay + " was already in this database, but differed from "
           "the published schedule in 2 places, listed in " + log + ".\rThe install put the published values in their "
           "place."}},
         {"installed over the schedule in place, and the database differs after",
-         outcome(Kind::Installed, [](auto& o) { o.foundBefore.resize(1); o.differences.resize(1); o.logged = true; }),
+         InstallOutcome(installedWith(differences(1), differences(1)), false, Outcome::Logged{}),
          sqlDir,
          {"warning: The fee schedule of " + Edition::scheduleDay + " was already in this database, but differed from "
           "the published schedule in 1 place, listed in " + log + ".\rThe install put the published values in their "
           "place.\rThe fee schedule was installed, but not as published:\rThe database differs from the schedule in "
           "1 place, listed in " + log + "."}},
         {"the schedule in place differs, and could not be installed again",
-         outcome(Kind::InstalledDiffering, [](auto& o) {
-             o.foundBefore.resize(3); o.logged = true; o.failed = 1; o.stoppedAt = 1; o.reason = "invoiced";
-         }),
+         InstallOutcome(Outcome::InPlaceNotInstalledAgain{differences(3), 1, statements, "invoiced"}, false,
+                        Outcome::Logged{}),
          sqlDir,
          {"warning: The fee schedule of " + Edition::scheduleDay + " is in this database, but not as published:\r"
           "The database differs from the schedule in 3 places, listed in " + log + ".\rIt could not be installed "
           "again as published: statement 1 of 64 failed: invoiced" + unchanged}},
         {"the commit's answer lost, the database out of reach",
-         outcome(Kind::Unknown, [](auto& o) { o.reason = "lost"; o.columnAdded = true; }), sqlDir,
+         InstallOutcome(Outcome::Unknown{"lost", Outcome::WayBackWritten{}}, true), sqlDir,
          {"warning: Whether the fee schedule was installed could not be told: the connection to the database was "
           "lost while the install was being committed, and the database could not be reached again.\rlost" + column
           + "\rRun the install again once the database can be reached: it will either say that the schedule is "
           "already installed, or install it."}},
         {"rows of other tables refer to the rows it would replace",
-         outcome(Kind::Referred, [](auto& o) { o.referring = QStringList{"A: 1 row", "B: 2 rows"}; }), sqlDir,
+         InstallOutcome(Outcome::Referred{QStringList{"A: 1 row", "B: 2 rows"}, {}}), sqlDir,
          {"warning: The fee schedule was not installed: rows of other tables refer to the fee rows dated " +
           Edition::scheduleDay + " that it replaces, and deleting those would delete or change these too:\r"
           "A: 1 row\rB: 2 rows" + unchanged + "\rThe install changes no row outside the fee tables: those rows would "
           "have to refer to other fee rows first."}},
         {"the same where the schedule is in place",
-         outcome(Kind::Referred, [](auto& o) { o.referring = QStringList{"A: 1 row"}; o.foundBefore.resize(1); o.logged = true; }),
+         InstallOutcome(Outcome::Referred{QStringList{"A: 1 row"}, differences(1)}, false, Outcome::Logged{}),
          sqlDir,
          {"warning: The fee schedule of " + Edition::scheduleDay + " is in this database, but not as published:\r"
           "The database differs from the schedule in 1 place, listed in " + log + ".\rIt could not be installed "
           "again as published: rows of other tables refer to its rows, and deleting those would delete or change "
           "these too:\rA: 1 row" + unchanged}},
         {"what it would replace could not be kept",
-         outcome(Kind::WayBackNotWritten, [](auto& o) { o.practiceRowsReplaced = -1; o.wayBackFailure = "no rights"; }),
+         InstallOutcome(Outcome::WayBackNotWritten{"no rights", std::nullopt}),
          sqlDir,
          {"warning: The fee schedule was not installed: what it would replace in the fee tables could not be kept "
           "first:\rno rights" + unchanged}},
+        {"it would replace rows of the practice's, and what they hold could not be kept",
+         InstallOutcome(Outcome::WayBackNotWritten{ScreenTexts::keptAsAnotherType("K", "TAX", "INTEGER", "ITEMS", "BIGINT"), 2},
+                        true),
+         sqlDir,
+         {"warning: The fee schedule was not installed: it would replace 2 rows of the fee tables that are not the "
+          "published schedule's (rows dated " + Edition::scheduleDay + " with other codes or values, or with the "
+          "practice's own columns filled), and what they hold could not be kept first:\rK keeps the column TAX as "
+          "INTEGER, and ITEMS has it as BIGINT now." + unchanged + column + "\rOnce it can be kept there (the folder "
+          "writable, space on its disk), run the program again."}},
         {"installed, but the read-back failed",
-         outcome(Kind::Installed, [](auto& o) { o.readBackFailure = "cannot read"; }), sqlDir,
+         InstallOutcome(installedWith({}, Outcome::ReadBackFailed{"cannot read"})), sqlDir,
          {"warning: The fee schedule was installed, but whether the database holds it as published could not be "
           "checked, for this reason:\rcannot read"}},
     };

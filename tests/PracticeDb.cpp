@@ -7,8 +7,8 @@
 #include "firebird/FbQuery.h"
 #include "firebird/ScriptSplitter.h"
 #include "platform/SharedLibrary.h"
-#include "update/FeeScheduleScript.h"
-#include "update/InstallTexts.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -380,11 +380,11 @@ CopyPlace thisProgramsPlace(const PracticeDb& db)
 void expectRefusalNamesThisProgram(const QString& refusal, const PracticeDb& db)
 {
 #ifdef _WIN32
-    const QString whole = InstallTexts::anotherCopyInstalling(thisProgramsPlace(db));
+    const QString whole = ScreenTexts::anotherCopyInstalling(thisProgramsPlace(db));
     const QString head = whole.left(whole.indexOf(u':') + 1);
     EXPECT_TRUE(refusal.startsWith(head) && refusal.contains(QStringLiteral(" as database user SYSDBA.")))
         << refusal.toStdString();
 #else
-    EXPECT_EQ(refusal, InstallTexts::anotherCopyInstalling(thisProgramsPlace(db)));
+    EXPECT_EQ(refusal, ScreenTexts::anotherCopyInstalling(thisProgramsPlace(db)));
 #endif
 }

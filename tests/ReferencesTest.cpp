@@ -1,9 +1,10 @@
 #include "Edition.h"
 #include "InstallPractice.h"
+#include "OutcomeOf.h"
 #include "RecordingMessageBoxes.h"
 #include "ScheduleRowsOf.h"
 #include "app/InstallReport.h"
-#include "update/InstallTexts.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QFile>
 
@@ -64,7 +65,7 @@ TEST_P(References, RowsThatADeleteWouldChangeElsewhereStopTheInstallAndNothingCh
                                          : "a first install, an invoice of the practice's own row of the date");
             Practice practice(GetParam(), upgraded + actingInvoiceLines(rule));
             if (installedBefore) {
-                ASSERT_EQ(practice.run().kind, InstallOutcome::Kind::Installed);
+                ASSERT_EQ(kindOf(practice.run()), "Installed");
                 practice.db.isql(priceEdited);
                 practice.restart();
             } else {
@@ -79,7 +80,7 @@ TEST_P(References, RowsThatADeleteWouldChangeElsewhereStopTheInstallAndNothingCh
             ASSERT_EQ(before.invoices.size(), 2);
 
             const InstallOutcome outcome = practice.run();
-            ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Referred) << outcome.reason.toStdString();
+            ASSERT_EQ(kindOf(outcome), "Referred") << shape(outcome);
             expectSame(seen(practice.db), before);
             EXPECT_TRUE(practice.events.failed.empty());
             const QString line = QStringLiteral("INVOICE_LINES: 2 rows refer to the ITEMS rows %1; deleting those, the "
@@ -89,7 +90,7 @@ TEST_P(References, RowsThatADeleteWouldChangeElsewhereStopTheInstallAndNothingCh
                                           : rule == QStringLiteral("SET NULL") ? QStringLiteral("clear their reference")
                                                                                : QStringLiteral("set their reference to its default"),
                                           rule);
-            EXPECT_EQ(outcome.referring, QStringList{line});
+            EXPECT_EQ(factsOf<Outcome::Referred>(outcome).referring, QStringList{line});
             RecordingMessageBoxes boxes;
             reportInstall(outcome, practice.sqlDir, practice.logPath(), boxes);
             ASSERT_EQ(boxes.shown.size(), 1);
@@ -112,12 +113,12 @@ TEST_P(References, TheWayBackChangesNothingWhereRowsEnteredSinceWouldChangeWithI
         SCOPED_TRACE(rule.toStdString());
         Practice practice(GetParam(), upgraded + actingInvoiceLines(rule));
         const InstallOutcome outcome = practice.run();
-        ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
-        ASSERT_FALSE(outcome.wayBackPath.isEmpty());
+        ASSERT_EQ(kindOf(outcome), "Installed") << shape(outcome);
+        ASSERT_FALSE(wayBackPathOf(outcome).isEmpty());
         invoice(practice.db, itemOf(0));
         const Seen before = seen(practice.db);
 
-        const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
+        const QString applied = practice.db.applyWithIsql(systemText(wayBackPathOf(outcome)));
         expectSame(seen(practice.db), before);
         EXPECT_TRUE(applied.contains(QStringLiteral("Nothing was changed: rows of INVOICE_LINES refer to ITEMS rows dated %1 "
                                                     "that the way back would delete")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/FeeScheduleData.h"
+#include "update/schedule/FeeScheduleData.h"
 
 #include <QString>
 #include <gtest/gtest.h>

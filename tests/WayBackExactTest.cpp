@@ -1,9 +1,10 @@
 // The way back, exact for every value.
 #include "Edition.h"
 #include "InstallPractice.h"
+#include "OutcomeOf.h"
 #include "ScheduleRowsOf.h"
 #include "db/PracticeDatabase.h"
-#include "update/SqlLiterals.h"
+#include "firebird/SqlLiterals.h"
 
 #include <string_view>
 
@@ -290,15 +291,15 @@ TEST_P(WayBackExact, GivesBackEveryValueOfEveryTypeWith10000RowsOfThePracticesOw
         ASSERT_GE(snapshotRows(filledTables[0]), 10000);
 
         const InstallOutcome outcome = practice.run();
-        ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed)
-            << outcome.reason.toStdString() << outcome.wayBackFailure.toStdString();
-        EXPECT_GE(outcome.practiceRowsReplaced, 10000);
-        ASSERT_FALSE(outcome.wayBackPath.isEmpty());
+        ASSERT_EQ(kindOf(outcome), "Installed")
+            << shape(outcome);
+        EXPECT_GE(practiceRowsOf(outcome), 10000);
+        ASSERT_FALSE(wayBackPathOf(outcome).isEmpty());
         // The install changed each table in a way the comparison sees.
         for (const FilledTable& table : filledTables)
             EXPECT_LT(practice.db.count(own.sameRows(practice.db, table)), snapshotRows(table)) << table.name;
 
-        const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
+        const QString applied = practice.db.applyWithIsql(systemText(wayBackPathOf(outcome)));
         for (const FilledTable& table : filledTables) {
             SCOPED_TRACE(table.name);
             const int rows = snapshotRows(table);

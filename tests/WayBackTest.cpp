@@ -1,10 +1,10 @@
 #include "Edition.h"
 #include "InstallPractice.h"
+#include "OutcomeOf.h"
 #include "RecordingMessageBoxes.h"
 #include "ScheduleRowsOf.h"
 #include "SmallFileSystem.h"
 #include "app/InstallReport.h"
-#include "update/InstallTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,22 +73,29 @@ TEST_P(WayBack, PutsBackRowForRowWhatTheInstallReplacedAndOnlyOnce)
         const std::string before = feeTables(practice.db);
 
         const InstallOutcome outcome = practice.run();
-        ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed)
-            << outcome.reason.toStdString() << outcome.wayBackFailure.toStdString();
-        EXPECT_EQ(outcome.practiceRowsReplaced, c.practiceRows);
-        EXPECT_EQ(QFileInfo(outcome.wayBackPath).dir(), QDir(practice.sqlDir));
-        EXPECT_TRUE(QFileInfo(outcome.wayBackPath).fileName().startsWith(QFileInfo(Edition::scriptCopy).completeBaseName()
+        ASSERT_EQ(kindOf(outcome), "Installed")
+            << shape(outcome);
+        EXPECT_EQ(practiceRowsOf(outcome), c.practiceRows);
+        EXPECT_EQ(QFileInfo(wayBackPathOf(outcome)).dir(), QDir(practice.sqlDir));
+        EXPECT_TRUE(QFileInfo(wayBackPathOf(outcome)).fileName().startsWith(QFileInfo(Edition::scriptCopy).completeBaseName()
                                                                           + QStringLiteral("-before-")));
-        const QString script = systemText(outcome.wayBackPath);
+        const QString script = systemText(wayBackPathOf(outcome));
         if (!practice.db.password().isEmpty()) {
             EXPECT_FALSE(script.contains(practice.db.password()));
         }
         RecordingMessageBoxes boxes;
         reportInstall(outcome, practice.sqlDir, practice.logPath(), boxes);
-        EXPECT_EQ(boxes.shown, c.practiceRows == 0 ? QStringList()
-                                                   : QStringList{QStringLiteral("message: ")
-                                                                 + InstallTexts::practiceRowsKept(c.practiceRows,
-                                                                                                  outcome.wayBackPath)});
+        EXPECT_EQ(boxes.shown, c.practiceRows == 0
+                                   ? QStringList()
+                                   : QStringList{"message: The install replaced 2 rows of the fee tables that were not "
+                                                 "the published schedule's (rows dated " + Edition::scheduleDay
+                                                 + " with other codes or values, or with the practice's own columns "
+                                                   "filled).\rWhat the fee tables held before the install is kept in "
+                                                   "the database, and the way back to it in " + wayBackPathOf(outcome)
+                                                 + ". Applied as the script copy is, it puts them back, as long as they "
+                                                   "have not been changed since; where it cannot, it changes nothing, "
+                                                   "and its error message, beginning \"Nothing was changed:\", says "
+                                                   "why."});
 
         const QString applied = practice.db.applyWithIsql(script);
         EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
@@ -109,13 +116,13 @@ TEST_P(WayBack, MakesActiveAgainTenThousandOlderRowsFromAFileOfAFewKilobytes)
     const std::string before = feeTables(practice.db);
 
     const InstallOutcome outcome = practice.run();
-    ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
+    ASSERT_EQ(kindOf(outcome), "Installed") << shape(outcome);
     ASSERT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE IS_ACTIVE = 'T' AND SCHEDULE_DATE <> '%1'")
                                     .arg(Edition::scheduleDate)),
               0);
     // What it puts back is in the database; the file only names it.
-    EXPECT_LT(QFileInfo(outcome.wayBackPath).size(), 32 * 1024);
-    const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
+    EXPECT_LT(QFileInfo(wayBackPathOf(outcome)).size(), 32 * 1024);
+    const QString applied = practice.db.applyWithIsql(systemText(wayBackPathOf(outcome)));
     EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
 }
 
@@ -149,11 +156,11 @@ TEST_P(WayBack, RefusesAndChangesNothingWhereTheTablesChangedSinceTheInstall)
         SCOPED_TRACE(c.what);
         Practice practice(GetParam(), practiceOwnRows() + invoiceLines);
         const InstallOutcome outcome = practice.run();
-        ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
+        ASSERT_EQ(kindOf(outcome), "Installed") << shape(outcome);
         practice.db.isql(c.change + QStringLiteral("\nCOMMIT;"));
         const std::string changed = feeTables(practice.db);
 
-        const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
+        const QString applied = practice.db.applyWithIsql(systemText(wayBackPathOf(outcome)));
         EXPECT_EQ(feeTables(practice.db), changed);
         EXPECT_TRUE(applied.contains(c.told)) << applied.toStdString();
     }
@@ -175,18 +182,22 @@ TEST_P(WayBack, WhereItCannotBeWrittenOnlyAnInstallThatReplacesNothingOfThePract
             const std::string before = feeTables(practice.db);
 
             const InstallOutcome outcome = practice.run();
-            EXPECT_TRUE(outcome.wayBackPath.isEmpty());
-            EXPECT_TRUE(outcome.wayBackFailure.contains(practice.sqlDir)) << outcome.wayBackFailure.toStdString();
+            EXPECT_TRUE(wayBackPathOf(outcome).isEmpty());
+            EXPECT_TRUE(wayBackFailureOf(outcome).contains(practice.sqlDir)) << wayBackFailureOf(outcome).toStdString();
             RecordingMessageBoxes boxes;
             reportInstall(outcome, QString(), practice.logPath(), boxes);
             if (ownRows) {
-                EXPECT_EQ(outcome.kind, InstallOutcome::Kind::WayBackNotWritten);
+                EXPECT_EQ(kindOf(outcome), "WayBackNotWritten");
                 EXPECT_EQ(feeTables(practice.db), before);
-                EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("warning: ")
-                                                   + InstallTexts::wayBackNotWritten(practiceRowsOfTheDate,
-                                                                                     outcome.wayBackFailure, false)});
+                EXPECT_EQ(boxes.shown,
+                          QStringList{"warning: The fee schedule was not installed: it would replace 2 rows of the fee "
+                                      "tables that are not the published schedule's (rows dated " + Edition::scheduleDay
+                                      + " with other codes or values, or with the practice's own columns filled), and "
+                                        "what they hold could not be kept first:\r" + wayBackFailureOf(outcome)
+                                      + "\rNothing in the fee tables was changed.\rOnce it can be kept there (the "
+                                        "folder writable, space on its disk), run the program again."});
             } else {
-                EXPECT_EQ(outcome.kind, InstallOutcome::Kind::Installed);
+                EXPECT_EQ(kindOf(outcome), "Installed");
                 EXPECT_EQ(boxes.shown, QStringList());
             }
         }
@@ -199,15 +210,15 @@ TEST_P(WayBack, FitsOnlyTheInstallItCameFromAndGoesBackInstallByInstall)
     Practice practice(GetParam(), practiceOwnRows());
     const std::string original = feeTables(practice.db);
     const InstallOutcome first = practice.run();
-    ASSERT_EQ(first.kind, InstallOutcome::Kind::Installed) << first.reason.toStdString();
-    const QString firstWayBack = systemText(first.wayBackPath);
+    ASSERT_EQ(kindOf(first), "Installed") << shape(first);
+    const QString firstWayBack = systemText(wayBackPathOf(first));
 
     // Another practice's database, with and without an install of its own.
     for (const bool installed : {false, true}) {
         SCOPED_TRACE(installed ? "another database, installed into" : "another database, never installed into");
         Practice other(GetParam(), practiceOwnRows());
         if (installed) {
-            ASSERT_EQ(other.run().kind, InstallOutcome::Kind::Installed);
+            ASSERT_EQ(kindOf(other.run()), "Installed");
         }
         const std::string before = feeTables(other.db);
         const QString applied = other.db.applyWithIsql(firstWayBack);
@@ -222,15 +233,15 @@ TEST_P(WayBack, FitsOnlyTheInstallItCameFromAndGoesBackInstallByInstall)
     const std::string edited = feeTables(practice.db);
     practice.restart();
     const InstallOutcome second = practice.run();
-    ASSERT_EQ(second.kind, InstallOutcome::Kind::Installed) << second.reason.toStdString();
-    EXPECT_NE(second.wayBackPath, first.wayBackPath);
+    ASSERT_EQ(kindOf(second), "Installed") << shape(second);
+    EXPECT_NE(wayBackPathOf(second), wayBackPathOf(first));
     const std::string reinstalled = feeTables(practice.db);
 
     QString applied = practice.db.applyWithIsql(firstWayBack);
     EXPECT_EQ(feeTables(practice.db), reinstalled);
     EXPECT_TRUE(applied.contains(QStringLiteral("Nothing was changed: another install was made into this database after")))
         << applied.toStdString();
-    applied = practice.db.applyWithIsql(systemText(second.wayBackPath));
+    applied = practice.db.applyWithIsql(systemText(wayBackPathOf(second)));
     EXPECT_EQ(feeTables(practice.db), edited) << applied.toStdString();
     // The first would undo the edit too; once it is undone by hand, the first goes back.
     applied = practice.db.applyWithIsql(firstWayBack);
@@ -251,12 +262,12 @@ TEST_P(WayBack, PutsBackWhatATriggerKeptActiveAsTheInstallLeftIt)
                                                        "SET TERM ;^\n"));
     const std::string before = feeTables(practice.db);
     const InstallOutcome outcome = practice.run();
-    ASSERT_EQ(outcome.kind, InstallOutcome::Kind::Installed) << outcome.reason.toStdString();
+    ASSERT_EQ(kindOf(outcome), "Installed") << shape(outcome);
     ASSERT_EQ(practice.db.count(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TIER = 'C1' AND IS_ACTIVE = 'T' "
                                                "AND SCHEDULE_DATE <> '%1'")
                                     .arg(Edition::scheduleDate)),
               1);
-    const QString applied = practice.db.applyWithIsql(systemText(outcome.wayBackPath));
+    const QString applied = practice.db.applyWithIsql(systemText(wayBackPathOf(outcome)));
     EXPECT_EQ(feeTables(practice.db), before) << applied.toStdString();
 }
 

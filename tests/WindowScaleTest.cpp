@@ -5,7 +5,7 @@
 #include "app/QtMessageBoxes.h"
 #include "app/uTallowmark.h"
 #include "db/AttachmentPlaces.h"
-#include "update/InstallTexts.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -57,10 +57,10 @@ TEST(WindowScale, TheBoxesFitTheScreenAtEveryScale)
     const CopyPlace place{QStringLiteral("RECEPTION-PC-02"), QStringLiteral("192.168.100.120"),
                           QStringLiteral("C:\\Program Files (x86)\\Quenby\\Tarlow\\Tarlow.exe"), 4321,
                           QStringLiteral("reception"), QStringLiteral("SYSDBA")};
-    const QStringList lines{InstallTexts::holderChanged(place, 2, {"ITEMS", "TIERS", "HSP_FEES"}),
-                            InstallTexts::holderOfTableStability(place, 1), InstallTexts::holderUnknown(place, 3)};
-    const QString holders = InstallTexts::feeTablesHeld(
-        InstallTexts::holdersAt(lines, 47, 12, true),
+    const QStringList lines{ScreenTexts::holderChanged(place, 2, {"ITEMS", "TIERS", "HSP_FEES"}),
+                            ScreenTexts::holderOfTableStability(place, 1), ScreenTexts::holderUnknown(place, 3)};
+    const QString holders = ScreenTexts::feeTablesHeld(
+        ScreenTexts::holdersAt(lines, 47, 12, true),
         QStringLiteral("[FireDAC][Phys][FB]lock time-out on wait transaction\r\nobject HSP_FEES is in use"));
     QtMessageBoxes boxes(QStringLiteral("Tallowmark"));
     const struct {
@@ -68,7 +68,7 @@ TEST(WindowScale, TheBoxesFitTheScreenAtEveryScale)
         std::function<void()> show;
     } cases[] = {
         {"fee-tables-held", [&] { boxes.showWarning(holders); }},
-        {"already-installed", [&] { boxes.showMessage(InstallTexts::alreadyInstalled()); }},
+        {"already-installed", [&] { boxes.showMessage(ScreenTexts::alreadyInstalled()); }},
     };
     const QString pictures = qEnvironmentVariable("TALLOWMARK_BOX_PICTURES");
     for (const auto& c : cases) {

@@ -2,7 +2,7 @@
 // first, then the script itself. A program of its own, since the code page is
 // fixed per process by its manifest.
 #include "Edition.h"
-#include "update/FeeScheduleScript.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FeeTablesShape.h"
-#include "KeptRows.h"
+#include "update/schedule/FeeTablesShape.h"
+#include "update/wayback/KeptRows.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FeeTablesShape.h"
 #include "firebird/FbQuery.h"
+#include "update/schedule/FeeTablesShape.h"
 
 #include <QString>
 #include <QStringList>

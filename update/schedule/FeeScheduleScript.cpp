@@ -1,9 +1,10 @@
-#include "FeeScheduleScript.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include "Edition.h"
-#include "FeeScheduleData.h"
+#include "firebird/SqlLiterals.h"
 #include "platform/SystemTextFile.h"
 #include "platform/TextIndex.h"
+#include "update/schedule/FeeScheduleData.h"
 
 namespace FeeSchedule {
 namespace {
@@ -17,8 +18,8 @@ QString latin1(std::string_view text)
 class InsertInto {
 public:
     explicit InsertInto(const ScheduleTable& table)
-        : m_head(QStringLiteral("INSERT INTO %1 (%2) VALUES ('%3', ")
-                     .arg(table.name, table.columns.join(QStringLiteral(", ")), Edition::scheduleDate))
+        : m_head(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3, ")
+                     .arg(table.name, table.columns.join(QStringLiteral(", ")), SqlLiterals::quoted(Edition::scheduleDate)))
     {
     }
 
@@ -36,8 +37,9 @@ private:
 // schedule's rows active whatever else fails.
 QStringList sectionHead(const QString& table)
 {
-    return {QStringLiteral("DELETE FROM %1 WHERE SCHEDULE_DATE = '%2';").arg(table, Edition::scheduleDate),
-            QStringLiteral("UPDATE %1 SET %2 = 'F' WHERE SCHEDULE_DATE <> '%3';").arg(table, activeColumn, Edition::scheduleDate)};
+    const QString date = SqlLiterals::quoted(Edition::scheduleDate);
+    return {QStringLiteral("DELETE FROM %1 WHERE SCHEDULE_DATE = %2;").arg(table, date),
+            QStringLiteral("UPDATE %1 SET %2 = 'F' WHERE SCHEDULE_DATE <> %3;").arg(table, activeColumn, date)};
 }
 
 QStringList withSharedColumns(const QStringList& own)

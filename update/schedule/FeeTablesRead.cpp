@@ -1,8 +1,8 @@
-#include "FeeTablesRead.h"
+#include "update/schedule/FeeTablesRead.h"
 
 #include "Edition.h"
-#include "FeeScheduleScript.h"
-#include "SqlLiterals.h"
+#include "firebird/SqlLiterals.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 WholeRows WholeRows::only(const QStringList& names) const
 {
@@ -83,9 +83,9 @@ private:
     QString scheduleDateRows(size_t part) const
     {
         const QString& table = m_parts[part].schedule->name;
-        return QStringLiteral("SELECT %1 FROM %2 WHERE SCHEDULE_DATE = '%3'")
+        return QStringLiteral("SELECT %1 FROM %2 WHERE SCHEDULE_DATE = %3")
             .arg(selectList(part, false, [](const QString& column) { return name(column); }), name(table),
-                 Edition::scheduleDate);
+                 SqlLiterals::quoted(Edition::scheduleDate));
     }
 
     QString otherDates(size_t part) const
@@ -95,8 +95,9 @@ private:
         const auto own = [&keys](const QString& column) {
             return keys.contains(column) ? QStringLiteral("t.") + name(column) : QString();
         };
-        return QStringLiteral("SELECT %1 FROM %2 t WHERE t.%3 = 'T' AND t.SCHEDULE_DATE <> '%4'")
-            .arg(selectList(part, true, own), name(schedule.name), FeeSchedule::activeColumn, Edition::scheduleDate);
+        return QStringLiteral("SELECT %1 FROM %2 t WHERE t.%3 = 'T' AND t.SCHEDULE_DATE <> %4")
+            .arg(selectList(part, true, own), name(schedule.name), FeeSchedule::activeColumn,
+                 SqlLiterals::quoted(Edition::scheduleDate));
     }
 
     const std::vector<TablePart>& m_parts;

@@ -1,11 +1,11 @@
-#include "FeeTablesReservation.h"
+#include "update/install/FeeTablesReservation.h"
 
-#include "FeeScheduleScript.h"
-#include "FeeTableHolders.h"
-#include "InstallTexts.h"
 #include "db/OthersWait.h"
 #include "firebird/FbConnection.h"
 #include "platform/Failure.h"
+#include "update/install/FeeTableHolders.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <iberror.h>
 
@@ -22,7 +22,7 @@ QString holders(FbConnection& connection)
     try {
         return feeTableHolders(openTransactions(connection, FeeSchedule::scheduleTableNames()));
     } catch (const Failure& failure) {
-        return InstallTexts::holdersUnreadable(failure.message());
+        return ScreenTexts::holdersUnreadable(failure.message());
     }
 }
 
@@ -40,7 +40,7 @@ void reserveFeeTables(FbConnection& connection)
     } catch (const Failure& failure) {
         if (!heldElsewhere(failure))
             throw;
-        throw Failure(InstallTexts::feeTablesHeld(holders(connection), failure.message()), failure.errorCode(),
+        throw Failure(ScreenTexts::feeTablesHeld(holders(connection), failure.message()), failure.errorCode(),
                       failure.sqlCode());
     }
 }

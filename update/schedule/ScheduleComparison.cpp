@@ -1,9 +1,10 @@
-#include "ScheduleReadBack.h"
+#include "update/schedule/ScheduleComparison.h"
 
 #include "Edition.h"
-#include "FeeScheduleScript.h"
 #include "firebird/FbConnection.h"
 #include "firebird/FbQuery.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/LogTexts.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -11,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-const QString missing = QStringLiteral("missing");
-
 // The columns of the schedule a table is compared in: all it is written with
 // but TAG, which is the practice's own. SCHEDULE_DATE comes first, the code second.
 QStringList comparedColumns(const FeeSchedule::ScheduleTable& table)
@@ -104,15 +103,14 @@ void compareRows(const FeeSchedule::ScheduleTable& table, const QStringList& col
         if (values[0] == Edition::scheduleDate)
             scheduleRows.insert(code, values);
         else // not of this schedule, and active
-            differences.push_back({table.name, code, QString(), QStringLiteral("inactive"),
-                                   QStringLiteral("still active, of %1").arg(values[0])});
+            differences.push_back({table.name, code, QString(), LogTexts::inactive, LogTexts::stillActiveOf(values[0])});
     }
     for (const QStringList& literals : table.rows) {
         const QHash<QString, QString> expected = expectedRow(table, literals);
         const QString code = expected.value(columns[1]);
         const auto found = scheduleRows.constFind(code);
         if (found == scheduleRows.cend()) {
-            differences.push_back({table.name, code, QString(), QStringLiteral("present"), missing});
+            differences.push_back({table.name, code, QString(), LogTexts::present, LogTexts::missing, true});
             continue;
         }
         for (qsizetype column = 2; column < columns.size(); ++column) {
@@ -125,8 +123,7 @@ void compareRows(const FeeSchedule::ScheduleTable& table, const QStringList& col
     QStringList extra = scheduleRows.keys();
     extra.sort();
     for (const QString& code : extra)
-        differences.push_back({table.name, code, QString(), QStringLiteral("absent"),
-                               QStringLiteral("present, of %1").arg(Edition::scheduleDate)});
+        differences.push_back({table.name, code, QString(), LogTexts::absent, LogTexts::presentOf(Edition::scheduleDate)});
 }
 
 // A column the schedule writes that the table lacks is a difference of its
@@ -139,51 +136,12 @@ void compareTable(const FeeSchedule::ScheduleTable& table, const QStringList& in
         if (inDatabase.contains(column))
             present << column;
         else
-            differences.push_back({table.name, QString(), column, QStringLiteral("present"), missing});
+            differences.push_back({table.name, QString(), column, LogTexts::present, LogTexts::missing, true});
     }
     if (read.readable)
         compareRows(table, present, rowsAsText(read, present), differences);
 }
 } // namespace
-
-namespace {
-bool invisible(QChar c)
-{
-    return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
-}
-
-QString visiblePart(const QString& value)
-{
-    QString visible;
-    for (const QChar c : value) {
-        if (!invisible(c))
-            visible += c;
-    }
-    return visible;
-}
-
-// In quotes, every character that shows no ink but a space written as its code point.
-QString quotedExactly(const QString& value)
-{
-    QString quoted(u'\'');
-    for (const QChar c : value)
-        quoted += invisible(c) && c != u' ' ? QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper() : QString(c);
-    return quoted + u'\'';
-}
-} // namespace
-
-QString ScheduleDifference::text() const
-{
-    // Two values that read the same differ only where nothing shows: shown so that they can be told apart.
-    if (!column.isEmpty() && !code.isEmpty() && expected != found && visiblePart(expected) == visiblePart(found))
-        return QStringLiteral("%1 %2: %3 is %4 in the schedule, %5 in the database")
-            .arg(table, code, column, quotedExactly(expected), quotedExactly(found));
-    if (code.isEmpty())
-        return QStringLiteral("%1: the schedule writes the column %2, the database has no such column").arg(table, column);
-    if (column.isEmpty())
-        return QStringLiteral("%1 %2: the schedule has it %3, the database %4").arg(table, code, expected, found);
-    return QStringLiteral("%1 %2: %3 is %4 in the schedule, %5 in the database").arg(table, code, column, expected, found);
-}
 
 std::vector<ScheduleDifference> compareWithSchedule(const FeeTablesShape& shape, const std::vector<FeeTableRead>& tables)
 {
@@ -210,7 +168,7 @@ std::vector<ScheduleDifference> readBackSchedule(FbConnection& connection)
 bool scheduleInPlace(const std::vector<ScheduleDifference>& differences)
 {
     return std::none_of(differences.begin(), differences.end(),
-                        [](const ScheduleDifference& difference) { return difference.found == missing; });
+                        [](const ScheduleDifference& difference) { return difference.missing; });
 }
 
 bool scheduleInPlaceAndActive(const std::vector<ScheduleDifference>& differences)

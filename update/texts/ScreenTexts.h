@@ -4,20 +4,35 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct CopyPlace;
 
 // The program's name, as the user knows it.
 inline const QString programName = QStringLiteral(TALLOWMARK_PRODUCT);
 
-// What the user is told of an install, word for word.
-namespace InstallTexts {
+// What the user is told of an install, word for word: the window's words and every box's.
+namespace ScreenTexts {
+inline const QString passwordLabel = QStringLiteral("Enter SYSDBA password");
+inline const QString installUpdate = QStringLiteral("Install Update");
 inline const QString finish = QStringLiteral("Finish");
+// The window's note: the edition's, then how to apply the script copy by hand.
+QStringList instructionLines();
 inline const QString settingsMissing = QStringLiteral(
     "Cannot find Firebird.ini in the current folder!\r\rThis program must be run from the \\Quenby\\Tarlow folder...");
 inline const QString passwordMissing = QStringLiteral("You must enter the SYSDBA password!");
 inline const QString passwordNotAccepted =
-    QStringLiteral("The SYSDBA password was not accepted. Type it again, then click Install Update.");
+    QStringLiteral("The SYSDBA password was not accepted. Type it again, then click ") + installUpdate + u'.';
+// What to do about a failure, where applying the script copy by hand would not help either.
+inline const QString readOnlyAdvice = QStringLiteral("The database is read-only: have it made writable, then try again.");
+inline const QString shutDownAdvice = QStringLiteral("The database is shut down: try again once it is back online.");
+inline const QString unreachableAdvice =
+    QStringLiteral("Check that the database server is running and can be reached from this computer, then try again.");
+inline const QString databaseFileAdvice = QStringLiteral(
+    "Check that the Database setting in Firebird.ini names the practice database, and that its file can be read and "
+    "written.");
+inline const QString tryLaterAdvice =
+    QStringLiteral("Try again later; if it fails the same way, show this message to your support person.");
 // Where a program attached to the database runs, as far as the server knows it.
 QString whereItRuns(const CopyPlace& place);
 // Names where the other copy runs, so that one that hangs can be closed.
@@ -85,7 +100,14 @@ QString installedUnchecked(const QString& reason);
 // The install replaced `rows` rows of the schedule date that were not the
 // published schedule's; what the tables held before is kept at wayBackPath.
 QString practiceRowsKept(int rows, const QString& wayBackPath);
-// The install would replace `rows` such rows (-1: what it replaces could not
-// be kept in the database), and the way back could not be kept, for `reason`: it was not committed.
-QString wayBackNotWritten(int rows, const QString& reason, bool columnAdded);
-} // namespace InstallTexts
+// Why what a fee table's rows hold cannot be kept in the database: a column that
+// tells its rows apart is missing, a column is of a type no table holds again,
+// or the program's table keeps it as another type than the fee table has now.
+QString cannotBeKeptWithoutKey(const QString& table, const QString& codeColumn);
+QString cannotBeKeptOfItsType(const QString& column, const QString& table);
+QString keptAsAnotherType(const QString& keptTable, const QString& column, const QString& keptType, const QString& table,
+                          const QString& type);
+// The install would replace `rows` such rows (nothing: what it replaces could
+// not be kept in the database), and the way back could not be kept, for `reason`: it was not committed.
+QString wayBackNotWritten(const std::optional<int>& rows, const QString& reason, bool columnAdded);
+} // namespace ScreenTexts

@@ -1,10 +1,10 @@
-#include "InstallTexts.h"
+#include "update/texts/ScreenTexts.h"
 
 #include "Edition.h"
-#include "FeeScheduleScript.h"
 #include "db/AttachmentPlaces.h"
 #include "db/InstallerCopies.h"
 #include "db/PracticeDatabase.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include <algorithm>
 
@@ -38,7 +38,7 @@ QString programShown(const QString& program)
 QString holderLine(CopyPlace place, int transactions)
 {
     place.program = programShown(place.program);
-    return QStringLiteral("- ") + InstallTexts::whereItRuns(place) + QStringLiteral(": ") + openTransactionCount(transactions);
+    return QStringLiteral("- ") + ScreenTexts::whereItRuns(place) + QStringLiteral(": ") + openTransactionCount(transactions);
 }
 
 QString columnKept(bool columnAdded)
@@ -49,7 +49,26 @@ QString columnKept(bool columnAdded)
 }
 } // namespace
 
-QString InstallTexts::whereItRuns(const CopyPlace& place)
+QStringList ScreenTexts::instructionLines()
+{
+    const QString indent(8, u' ');
+    return {QString(),
+            indent + Edition::installNote,
+            QString(),
+            indent + QStringLiteral("If the update fails for any reason, the fee update can be applied manually:"),
+            QString(),
+            indent + QStringLiteral("1.\tLog in to Tarlow as SYSDBA"),
+            indent + QStringLiteral("2.\tSelect Database|Query"),
+            indent + QStringLiteral("3.\tClick the Load SQL button"),
+            indent + QStringLiteral("4.\tSelect the ..\\Quenby\\Tarlow\\Reports\\SQL\\") + Edition::scriptCopy
+                + QStringLiteral(" file"),
+            indent + QStringLiteral("5.\tClick the Execute SQL button, ignoring any error messages"),
+            QString(),
+            indent + QStringLiteral("and the update will be completed"),
+            QString()};
+}
+
+QString ScreenTexts::whereItRuns(const CopyPlace& place)
 {
     QString where = place.program.isEmpty() ? QStringLiteral("an unnamed program") : place.program;
     if (place.processId != 0)
@@ -68,7 +87,7 @@ QString InstallTexts::whereItRuns(const CopyPlace& place)
     return where;
 }
 
-QString InstallTexts::anotherCopyInstalling(const CopyPlace& otherCopy)
+QString ScreenTexts::anotherCopyInstalling(const CopyPlace& otherCopy)
 {
     return QStringLiteral("Another copy of ") + programName
            + QStringLiteral(" is installing the fee schedule into this database: ") + whereItRuns(otherCopy)
@@ -76,7 +95,7 @@ QString InstallTexts::anotherCopyInstalling(const CopyPlace& otherCopy)
                             "on that computer first.");
 }
 
-QString InstallTexts::feeTablesHeld(const QString& holders, const QString& message)
+QString ScreenTexts::feeTablesHeld(const QString& holders, const QString& message)
 {
     return QStringLiteral("The fee tables (%1) are held by another open transaction, so the fee schedule could not "
                           "be installed. A transaction holds them from its first change to them (or from reading them "
@@ -86,27 +105,27 @@ QString InstallTexts::feeTablesHeld(const QString& holders, const QString& messa
            + QStringLiteral("\rFinish the work in that program or close it, then try again.\r") + message;
 }
 
-QString InstallTexts::holderChanged(const CopyPlace& place, int transactions, const QStringList& tables)
+QString ScreenTexts::holderChanged(const CopyPlace& place, int transactions, const QStringList& tables)
 {
     return holderLine(place, transactions) + QStringLiteral(" that changed ") + tables.join(QStringLiteral(", "));
 }
 
-QString InstallTexts::holderOfTableStability(const CopyPlace& place, int transactions)
+QString ScreenTexts::holderOfTableStability(const CopyPlace& place, int transactions)
 {
     return holderLine(place, transactions) + QStringLiteral(" that read with table stability");
 }
 
-QString InstallTexts::holderChangedRows(const CopyPlace& place, int transactions)
+QString ScreenTexts::holderChangedRows(const CopyPlace& place, int transactions)
 {
     return holderLine(place, transactions) + QStringLiteral(" that changed rows (the server does not tell in which tables)");
 }
 
-QString InstallTexts::holderUnknown(const CopyPlace& place, int transactions)
+QString ScreenTexts::holderUnknown(const CopyPlace& place, int transactions)
 {
     return holderLine(place, transactions);
 }
 
-QString InstallTexts::holdersAt(const QStringList& lines, int moreLikely, int others, bool tablesKnown)
+QString ScreenTexts::holdersAt(const QStringList& lines, int moreLikely, int others, bool tablesKnown)
 {
     QString text = QStringLiteral("Open transactions that hold them, likeliest first:\r") + lines.join(u'\r');
     if (moreLikely > 0)
@@ -117,7 +136,7 @@ QString InstallTexts::holdersAt(const QStringList& lines, int moreLikely, int ot
     return text + u'.';
 }
 
-QString InstallTexts::holdersUnknown(const QStringList& lines, int notShown, bool tablesKnown)
+QString ScreenTexts::holdersUnknown(const QStringList& lines, int notShown, bool tablesKnown)
 {
     QString text = QStringLiteral("No open transaction changed %1 or read with table stability, so one of these "
                                   "may hold them reserved:\r")
@@ -128,22 +147,22 @@ QString InstallTexts::holdersUnknown(const QStringList& lines, int notShown, boo
     return text + u'.';
 }
 
-QString InstallTexts::holdersNotFound()
+QString ScreenTexts::holdersNotFound()
 {
     return QStringLiteral("No other open transaction was left to name: the one that held them may have ended since.");
 }
 
-QString InstallTexts::holdersUnreadable(const QString& reason)
+QString ScreenTexts::holdersUnreadable(const QString& reason)
 {
     return QStringLiteral("Where they are held could not be read from the server: ") + reason;
 }
 
-QString InstallTexts::runFailure(const QString& message)
+QString ScreenTexts::runFailure(const QString& message)
 {
     return QStringLiteral("Updating fees failed: ") + message;
 }
 
-QString InstallTexts::installFailure(const QString& message, bool columnAdded, const QString& logLine,
+QString ScreenTexts::installFailure(const QString& message, bool columnAdded, const QString& logLine,
                                      const QString& instead, const QString& scriptCopyFolder)
 {
     QString text = QStringLiteral("Updating could not be completed for this reason:\r") + message + tablesUnchanged()
@@ -156,34 +175,34 @@ QString InstallTexts::installFailure(const QString& message, bool columnAdded, c
     return text;
 }
 
-QString InstallTexts::runStopped(int stoppedAt, int statements, const QString& reason)
+QString ScreenTexts::runStopped(int stoppedAt, int statements, const QString& reason)
 {
     return QStringLiteral("The run stopped at statement %1 of %2: ").arg(stoppedAt).arg(statements) + reason;
 }
 
-QString InstallTexts::runStoppedTogether(int statements, const QString& reason)
+QString ScreenTexts::runStoppedTogether(int statements, const QString& reason)
 {
     return QStringLiteral("The run stopped while its %1 statements ran together, at one of them: ").arg(statements)
            + reason;
 }
 
-QString InstallTexts::notInstalled(int failed, int statements, bool columnAdded, const QString& logLine)
+QString ScreenTexts::notInstalled(int failed, int statements, bool columnAdded, const QString& logLine)
 {
     return QStringLiteral("The fee schedule was not installed: %1 of %2 statements failed.").arg(failed).arg(statements)
            + tablesUnchanged() + columnKept(columnAdded) + logLine;
 }
 
-QString InstallTexts::failuresLogged(const QString& logPath)
+QString ScreenTexts::failuresLogged(const QString& logPath)
 {
     return QStringLiteral("\rThe reasons are in %1.").arg(logPath);
 }
 
-QString InstallTexts::failuresNotLogged(const QString& logFailure)
+QString ScreenTexts::failuresNotLogged(const QString& logFailure)
 {
     return QStringLiteral("\rThe reasons could not be logged. ") + runFailure(logFailure);
 }
 
-QString InstallTexts::alreadyInstalled()
+QString ScreenTexts::alreadyInstalled()
 {
     return QStringLiteral("The fee schedule of %1 is already installed in this database, exactly as published, so "
                           "nothing was changed.")
@@ -201,29 +220,29 @@ QString listedIn(const QString& logPath, const QString& logFailure)
 {
     if (!logPath.isEmpty())
         return QStringLiteral(", listed in %1.").arg(logPath);
-    return QStringLiteral(".\rThey could not be logged. ") + InstallTexts::runFailure(logFailure);
+    return QStringLiteral(".\rThey could not be logged. ") + ScreenTexts::runFailure(logFailure);
 }
 } // namespace
 
-QString InstallTexts::differencesFound(int differences, const QString& logPath, const QString& logFailure)
+QString ScreenTexts::differencesFound(int differences, const QString& logPath, const QString& logFailure)
 {
     return QStringLiteral("The database differs from the schedule in ") + places(differences)
            + listedIn(logPath, logFailure);
 }
 
-QString InstallTexts::installedWithDifferences(const QString& differencesFound)
+QString ScreenTexts::installedWithDifferences(const QString& differencesFound)
 {
     return QStringLiteral("The fee schedule was installed, but not as published:\r") + differencesFound;
 }
 
-QString InstallTexts::installedUnchecked(const QString& reason)
+QString ScreenTexts::installedUnchecked(const QString& reason)
 {
     return QStringLiteral("The fee schedule was installed, but whether the database holds it as published could not "
                           "be checked, for this reason:\r")
            + reason;
 }
 
-QString InstallTexts::installedAgain(int replaced, const QString& logPath, const QString& logFailure)
+QString ScreenTexts::installedAgain(int replaced, const QString& logPath, const QString& logFailure)
 {
     return QStringLiteral("The fee schedule of %1 was already in this database, but differed from the published "
                           "schedule in %2")
@@ -247,7 +266,7 @@ QString othersChanged(const QString& rows, const QStringList& referring)
 }
 } // namespace
 
-QString InstallTexts::installedDiffering(const QString& differencesFound, int stoppedAt, int statements,
+QString ScreenTexts::installedDiffering(const QString& differencesFound, int stoppedAt, int statements,
                                          const QString& reason, bool columnAdded)
 {
     return inPlaceButDiffering(differencesFound)
@@ -255,14 +274,14 @@ QString InstallTexts::installedDiffering(const QString& differencesFound, int st
            + columnKept(columnAdded);
 }
 
-QString InstallTexts::installedDifferingReferred(const QString& differencesFound, const QStringList& referring,
+QString ScreenTexts::installedDifferingReferred(const QString& differencesFound, const QStringList& referring,
                                                  bool columnAdded)
 {
     return inPlaceButDiffering(differencesFound) + othersChanged(QStringLiteral("its rows"), referring) + tablesUnchanged()
            + columnKept(columnAdded);
 }
 
-QString InstallTexts::referredByOthers(const QStringList& referring, bool columnAdded)
+QString ScreenTexts::referredByOthers(const QStringList& referring, bool columnAdded)
 {
     return QStringLiteral("The fee schedule was not installed: ")
            + othersChanged(QStringLiteral("the fee rows dated %1 that it replaces").arg(Edition::scheduleDay), referring)
@@ -271,7 +290,7 @@ QString InstallTexts::referredByOthers(const QStringList& referring, bool column
                             "to other fee rows first.");
 }
 
-QString InstallTexts::referringRows(const QString& table, int rows, const QString& feeTable, const QStringList& codes,
+QString ScreenTexts::referringRows(const QString& table, int rows, const QString& feeTable, const QStringList& codes,
                                     const QString& deleteRule)
 {
     constexpr qsizetype named = 10;
@@ -287,7 +306,7 @@ QString InstallTexts::referringRows(const QString& table, int rows, const QStrin
         .arg(rows == 1 ? QStringLiteral("row refers") : QStringLiteral("rows refer"), feeTable, listed, action, deleteRule);
 }
 
-QString InstallTexts::unknownWhetherInstalled(const QString& reason, bool columnAdded)
+QString ScreenTexts::unknownWhetherInstalled(const QString& reason, bool columnAdded)
 {
     return QStringLiteral("Whether the fee schedule was installed could not be told: the connection to the database "
                           "was lost while the install was being committed, and the database could not be reached "
@@ -310,7 +329,7 @@ QString practiceRows(int rows, bool past)
 }
 } // namespace
 
-QString InstallTexts::practiceRowsKept(int rows, const QString& wayBackPath)
+QString ScreenTexts::practiceRowsKept(int rows, const QString& wayBackPath)
 {
     return QStringLiteral("The install replaced ") + practiceRows(rows, true)
            + QStringLiteral(".\rWhat the fee tables held before the install is kept in the database, and the way back to "
@@ -320,15 +339,33 @@ QString InstallTexts::practiceRowsKept(int rows, const QString& wayBackPath)
                  .arg(wayBackPath);
 }
 
-QString InstallTexts::wayBackNotWritten(int rows, const QString& reason, bool columnAdded)
+QString ScreenTexts::wayBackNotWritten(const std::optional<int>& rows, const QString& reason, bool columnAdded)
 {
-    if (rows < 0)
+    if (!rows)
         return QStringLiteral("The fee schedule was not installed: what it would replace in the fee tables could not "
                               "be kept first:\r")
                + reason + tablesUnchanged() + columnKept(columnAdded);
-    return QStringLiteral("The fee schedule was not installed: it would replace ") + practiceRows(rows, false)
+    return QStringLiteral("The fee schedule was not installed: it would replace ") + practiceRows(*rows, false)
            + QStringLiteral(", and what they hold could not be kept first:\r") + reason + tablesUnchanged()
            + columnKept(columnAdded)
            + QStringLiteral("\rOnce it can be kept there (the folder writable, space on its disk), run the program "
                             "again.");
+}
+
+QString ScreenTexts::cannotBeKeptWithoutKey(const QString& table, const QString& codeColumn)
+{
+    return QStringLiteral("The table %1 lacks one of the columns %2, %3 and %4.")
+        .arg(table, FeeSchedule::dateColumn, codeColumn, FeeSchedule::activeColumn);
+}
+
+QString ScreenTexts::cannotBeKeptOfItsType(const QString& column, const QString& table)
+{
+    return QStringLiteral("The column %1 of %2 is of a type that cannot be kept (an array).").arg(column, table);
+}
+
+QString ScreenTexts::keptAsAnotherType(const QString& keptTable, const QString& column, const QString& keptType,
+                                        const QString& table, const QString& type)
+{
+    return QStringLiteral("%1 keeps the column %2 as %3, and %4 has it as %5 now.")
+        .arg(keptTable, column, keptType, table, type);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FeeTablesRead.h"
+#include "update/schedule/FeeTablesRead.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,8 +15,8 @@ struct ScheduleDifference {
     QString column;   // empty when the whole row is concerned
     QString expected; // what the schedule says
     QString found;    // what the database holds
+    bool missing = false; // the schedule's row or column is not in the database at all
 
-    QString text() const; // one line for the error log
     bool operator==(const ScheduleDifference&) const = default;
 };
 

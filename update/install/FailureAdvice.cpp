@@ -1,8 +1,9 @@
-#include "FailureAdvice.h"
+#include "update/install/FailureAdvice.h"
 
 #include "firebird/FatalFailures.h"
 #include "firebird/FbClientApi.h"
 #include "platform/Failure.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <algorithm>
 #include <ibase.h>
@@ -22,15 +23,12 @@ FailureAdvice FailureAdvice::of(const Failure& failure, bool passwordTyped)
     if (oneOf({isc_lock_conflict, isc_lock_timeout, isc_deadlock}))
         return {}; // the reason names who holds the tables, and says to try again
     if (oneOf({isc_read_only_database}))
-        return {false, QStringLiteral("The database is read-only: have it made writable, then try again.")};
+        return {false, ScreenTexts::readOnlyAdvice};
     if (oneOf({isc_shutdown, isc_shutinprog, isc_att_shutdown}))
-        return {false, QStringLiteral("The database is shut down: try again once it is back online.")};
+        return {false, ScreenTexts::shutDownAdvice};
     if (losesTheConnection(failure))
-        return {false, QStringLiteral("Check that the database server is running and can be reached from this "
-                                      "computer, then try again.")};
+        return {false, ScreenTexts::unreachableAdvice};
     if (oneOf({isc_io_error, isc_bad_db_format}))
-        return {false, QStringLiteral("Check that the Database setting in Firebird.ini names the practice "
-                                      "database, and that its file can be read and written.")};
-    return {false, QStringLiteral("Try again later; if it fails the same way, show this message to your support "
-                                  "person.")};
+        return {false, ScreenTexts::databaseFileAdvice};
+    return {false, ScreenTexts::tryLaterAdvice};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FeeTablesShape.h"
+#include "update/schedule/FeeTablesShape.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,6 +64,10 @@ Kept keepAfter(FbConnection& connection, const FeeTablesShape& shape, const Inst
 // Names as `named` writes them.
 QString sameRow(const FeeTablesShape& shape, const QString& feeTable, const QString& a, const QString& b,
                 QString (*named)(const QString&));
+// "SCHEDULE_DATE <> '...' AND IS_ACTIVE IS DISTINCT FROM 'F'": a fee table's
+// rows of other dates that are not inactive, which the install makes inactive.
+// Names as `named` writes them.
+QString otherDatesNotInactive(QString (*named)(const QString&));
 // The fee tables' columns that are kept: every stored one.
 QStringList keptColumns(const FeeTablesShape& shape, const QString& feeTable);
 } // namespace KeptRows

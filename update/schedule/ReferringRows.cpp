@@ -1,10 +1,10 @@
-#include "ReferringRows.h"
+#include "update/schedule/ReferringRows.h"
 
 #include "Edition.h"
-#include "FeeScheduleScript.h"
-#include "InstallTexts.h"
-#include "SqlLiterals.h"
 #include "firebird/FbQuery.h"
+#include "firebird/SqlLiterals.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QMap>
 
@@ -58,7 +58,7 @@ QStringList referringRows(FbConnection& connection, const FeeTablesShape& shape)
     }
     QStringList lines;
     for (auto each = found.cbegin(); each != found.cend(); ++each)
-        lines << InstallTexts::referringRows(each.key()[0], each.value().rows, each.key()[1], each.value().codes,
+        lines << ScreenTexts::referringRows(each.key()[0], each.value().rows, each.key()[1], each.value().codes,
                                              each.key()[2]);
     return lines;
 }

@@ -1,6 +1,6 @@
-#include "FeeTableHolders.h"
+#include "update/install/FeeTableHolders.h"
 
-#include "InstallTexts.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <algorithm>
 
@@ -50,15 +50,15 @@ struct Group {
     {
         switch (hold) {
         case Hold::ChangedFeeTable:
-            return InstallTexts::holderChanged(place, transactions, changedTables);
+            return ScreenTexts::holderChanged(place, transactions, changedTables);
         case Hold::TableStability:
-            return InstallTexts::holderOfTableStability(place, transactions);
+            return ScreenTexts::holderOfTableStability(place, transactions);
         case Hold::ChangedRows:
-            return InstallTexts::holderChangedRows(place, transactions);
+            return ScreenTexts::holderChangedRows(place, transactions);
         case Hold::Unknown:
             break;
         }
-        return InstallTexts::holderUnknown(place, transactions);
+        return ScreenTexts::holderUnknown(place, transactions);
     }
 };
 
@@ -102,17 +102,17 @@ Shown shown(std::vector<Group>::const_iterator begin, std::vector<Group>::const_
 QString feeTableHolders(const std::vector<OpenTransaction>& transactions)
 {
     if (transactions.empty())
-        return InstallTexts::holdersNotFound();
+        return ScreenTexts::holdersNotFound();
     const std::vector<Group> groups = groupsOf(transactions);
     const auto unknown = std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.hold == Hold::Unknown; });
     const bool tablesKnown = transactions.front().tablesKnown;
     if (unknown == groups.begin()) {
         const Shown others = shown(groups.begin(), groups.end());
-        return InstallTexts::holdersUnknown(others.lines, others.notShown, tablesKnown);
+        return ScreenTexts::holdersUnknown(others.lines, others.notShown, tablesKnown);
     }
     const Shown likely = shown(groups.begin(), unknown);
     int others = 0;
     for (auto group = unknown; group != groups.end(); ++group)
         others += group->transactions;
-    return InstallTexts::holdersAt(likely.lines, likely.notShown, others, tablesKnown);
+    return ScreenTexts::holdersAt(likely.lines, likely.notShown, others, tablesKnown);
 }

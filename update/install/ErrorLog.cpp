@@ -1,25 +1,26 @@
-#include "ErrorLog.h"
+#include "update/install/ErrorLog.h"
 
 #include "platform/SystemTextFile.h"
+#include "update/texts/LogTexts.h"
 
 void ErrorLog::addFailure(const QString& message)
 {
-    addEntry(QStringLiteral("Error in statement:"), message);
+    addEntry(LogTexts::statementFailed, message);
 }
 
 void ErrorLog::addDifference(const QString& text)
 {
-    addEntry(QStringLiteral("Difference from the schedule:"), text);
+    addEntry(LogTexts::differsFromSchedule, text);
 }
 
 void ErrorLog::addReplaced(const QString& text)
 {
-    addEntry(QStringLiteral("Replaced by the schedule:"), text);
+    addEntry(LogTexts::replacedBySchedule, text);
 }
 
 void ErrorLog::addEntry(const QString& heading, const QString& text)
 {
-    m_lines << QString(100, u'-');
+    m_lines << LogTexts::separator;
     m_lines << heading + QStringLiteral("\r\r") + text;
 }
 

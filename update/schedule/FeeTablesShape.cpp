@@ -1,7 +1,8 @@
-#include "FeeTablesShape.h"
+#include "update/schedule/FeeTablesShape.h"
 
-#include "FeeScheduleScript.h"
 #include "firebird/FbQuery.h"
+#include "firebird/SqlLiterals.h"
+#include "update/schedule/FeeScheduleScript.h"
 
 #include <algorithm>
 #include <ibase.h>
@@ -12,7 +13,10 @@ enum RowKind { Column = 0, Trigger = 1, ReferenceColumn = 2 };
 
 QString inList(const QStringList& names)
 {
-    return QStringLiteral("('%1')").arg(names.join(QStringLiteral("', '")));
+    QStringList literals;
+    for (const QString& name : names)
+        literals << SqlLiterals::quoted(name);
+    return u'(' + literals.join(QStringLiteral(", ")) + u')';
 }
 
 // The foreign keys on the fee tables whose delete rule acts on the referring

@@ -1,10 +1,11 @@
-#include "KeptRows.h"
+#include "update/wayback/KeptRows.h"
 
 #include "Edition.h"
-#include "FeeScheduleScript.h"
-#include "SqlLiterals.h"
 #include "firebird/FbConnection.h"
+#include "firebird/SqlLiterals.h"
 #include "platform/Failure.h"
+#include "update/schedule/FeeScheduleScript.h"
+#include "update/texts/ScreenTexts.h"
 
 using SqlLiterals::identifier;
 using SqlLiterals::quoted;
@@ -32,17 +33,17 @@ QString keep(const FeeTablesShape& shape, const QString& feeTable, const QString
     const QStringList columns = keptColumns(shape, feeTable);
     const QString where = keptAs == replaced || keptAs == left
                               ? QStringLiteral("%1 = %2").arg(identifier(dateColumn), scheduleDate())
-                              : QStringLiteral("%1 <> %2 AND %3 IS DISTINCT FROM 'F'")
-                                    .arg(identifier(dateColumn), scheduleDate(), identifier(FeeSchedule::activeColumn));
-    return QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, '%6', %4 FROM %7 WHERE %8;")
+                              : otherDatesNotInactive(identifier);
+    return QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, %6, %4 FROM %7 WHERE %8;")
         .arg(identifier(keptTable(feeTable)), identifier(installColumn), identifier(keptAsColumn), columnList(columns),
-             number, keptAs, identifier(feeTable), where);
+             number, quoted(keptAs), identifier(feeTable), where);
 }
 
 QString keptOf(const QString& feeTable, const QString& alias, const QString& keptAs, const QString& number)
 {
-    return QStringLiteral("%1 %2 WHERE %2.%3 = %4 AND %2.%5 = '%6'")
-        .arg(identifier(keptTable(feeTable)), alias, identifier(installColumn), number, identifier(keptAsColumn), keptAs);
+    return QStringLiteral("%1 %2 WHERE %2.%3 = %4 AND %2.%5 = %6")
+        .arg(identifier(keptTable(feeTable)), alias, identifier(installColumn), number, identifier(keptAsColumn),
+             quoted(keptAs));
 }
 } // namespace
 
@@ -81,8 +82,7 @@ QStringList definitions(const FeeTablesShape& shape)
         const QStringList columns = shape.columns.value(table.name);
         if (!columns.contains(dateColumn) || !columns.contains(table.columns[1])
             || !columns.contains(FeeSchedule::activeColumn))
-            throw Failure(QStringLiteral("The table %1 lacks one of the columns SCHEDULE_DATE, %2 and %3.")
-                              .arg(table.name, table.columns[1], FeeSchedule::activeColumn));
+            throw Failure(ScreenTexts::cannotBeKeptWithoutKey(table.name, table.columns[1]));
         const QString kept = keptTable(table.name);
         const QHash<QString, QString> types = shape.types.value(table.name);
         const QHash<QString, QString> keptTypes = shape.types.value(kept);
@@ -90,13 +90,11 @@ QStringList definitions(const FeeTablesShape& shape)
         for (const QString& column : keptColumns(shape, table.name)) {
             const QString& type = types[column];
             if (type.isEmpty())
-                throw Failure(QStringLiteral("The column %1 of %2 is of a type that cannot be kept (an array).")
-                                  .arg(column, table.name));
+                throw Failure(ScreenTexts::cannotBeKeptOfItsType(column, table.name));
             if (!keptTypes.contains(column))
                 missing << SqlLiterals::name(column) + u' ' + type;
             else if (keptTypes[column] != type)
-                throw Failure(QStringLiteral("%1 keeps the column %2 as %3, and %4 has it as %5 now.")
-                                  .arg(kept, column, keptTypes[column], table.name, type));
+                throw Failure(ScreenTexts::keptAsAnotherType(kept, column, keptTypes[column], table.name, type));
         }
         if (!shape.columns.contains(kept))
             statements << QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 CHAR(1) NOT NULL, %4)")
@@ -154,6 +152,12 @@ Kept keepAfter(FbConnection& connection, const FeeTablesShape& shape, const Inst
         kept.madeInactiveRows.push_back(at(3 + 2 * table));
     }
     return kept;
+}
+
+QString otherDatesNotInactive(QString (*named)(const QString&))
+{
+    return QStringLiteral("%1 <> %2 AND %3 IS DISTINCT FROM 'F'")
+        .arg(named(dateColumn), scheduleDate(), named(FeeSchedule::activeColumn));
 }
 
 QString sameRow(const FeeTablesShape& shape, const QString& feeTable, const QString& a, const QString& b,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FeeTablesShape.h"
+#include "update/schedule/FeeTablesShape.h"
 
 #include <QStringList>
 
