@@ -1,9 +1,11 @@
 #include "QtMessageBoxes.h"
 
+#include "update/texts/ScreenTexts.h"
+
 #include <QApplication>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -98,5 +100,5 @@ void QtMessageBoxes::showMessage(const QString& text)
 
 void QtMessageBoxes::showWarning(const QString& text)
 {
-    showBox(QMessageBox::Warning, QStringLiteral("Warning"), text, nullptr);
+    showBox(QMessageBox::Warning, ScreenTexts::warningCaption, text, nullptr);
 }

@@ -5,6 +5,7 @@
 #include "WindowFont.h"
 #include "uTallowmark.h"
 #include "platform/ProgramFolder.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -42,7 +43,7 @@ RunningProgram startProgram(QApplication& application)
     StyleManager::applyStyle(application, QStringLiteral("Iceberg Classico"));
     provideWindowFace();
     RunningProgram program;
-    program.boxes = std::make_unique<QtMessageBoxes>(QStringLiteral("Tallowmark"));
+    program.boxes = std::make_unique<QtMessageBoxes>(ScreenTexts::boxCaption);
     // Firebird's own client tools take the administrator password from here too.
     program.mainForm = std::make_unique<TMainForm>(
         MainFormContext{programFolder(), qEnvironmentVariable("ISC_PASSWORD")}, *program.boxes);

@@ -1,6 +1,7 @@
 #include "StyleManager.h"
 
 #include "Resources.h"
+#include "update/texts/ScreenTexts.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -44,8 +45,8 @@ void StyleManager::applyStyle(QApplication& application, const QString& name)
         application.setStyleSheet(sheet);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Style '%1' not found").arg(name));
+    QMessageBox box(QMessageBox::Critical, ScreenTexts::styleErrorCaption, ScreenTexts::styleNotFound(name));
     box.setTextFormat(Qt::PlainText);
-    box.addButton(QStringLiteral("&Close"), QMessageBox::RejectRole);
+    box.addButton(ScreenTexts::styleErrorClose, QMessageBox::RejectRole);
     box.exec();
 }

@@ -13,6 +13,12 @@ inline const QString programName = QStringLiteral(TALLOWMARK_PRODUCT);
 
 // What the user is told of an install, word for word: the window's words and every box's.
 namespace ScreenTexts {
+// The boxes' captions: the program's own boxes, its warnings, and the style's.
+inline const QString boxCaption = QStringLiteral("Tallowmark");
+inline const QString warningCaption = QStringLiteral("Warning");
+inline const QString styleErrorCaption = QStringLiteral("Error");
+inline const QString styleErrorClose = QStringLiteral("&Close");
+inline QString styleNotFound(const QString& name) { return QStringLiteral("Style '%1' not found").arg(name); }
 inline const QString passwordLabel = QStringLiteral("Enter SYSDBA password");
 inline const QString installUpdate = QStringLiteral("Install Update");
 inline const QString finish = QStringLiteral("Finish");
