@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <ostream>
@@ -10,6 +11,11 @@
 // A scratch folder for one test, with helpers to lay out files in it.
 class TempFolder {
 public:
+    TempFolder() = default;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() { keepLibrariesAside(); }
+
     // The folder's path, ending in the platform's separator.
     QString path() const { return withTrailingSeparator(QDir::toNativeSeparators(m_dir.path())); }
 
@@ -37,6 +43,22 @@ public:
     }
 
 private:
+    // Windows keeps the file of a library it loaded until the process ends.
+    // Wine lets it be deleted, the disk hands its inode to the next new file,
+    // and Wine then takes that file for the library it loaded (a 32-bit
+    // library copied there loaded as the Firebird client). So libraries are
+    // moved aside, to a folder of the process's, not deleted.
+    void keepLibrariesAside() const
+    {
+#ifdef _WIN32
+        static QTemporaryDir keptLibraries;
+        static int kept = 0;
+        QDirIterator it(m_dir.path(), {QStringLiteral("*.dll")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QFile::rename(it.next(), keptLibraries.path() + QStringLiteral("/%1.dll").arg(++kept));
+#endif
+    }
+
     QTemporaryDir m_dir;
 };
 
