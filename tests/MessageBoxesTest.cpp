@@ -53,7 +53,10 @@ TEST(MessageBoxes, ATextTallerThanTheScreenScrollsInABoxThatFits)
         EXPECT_LE(box.size.width(), box.screen.width());
         EXPECT_EQ(box.scrolledText, tall);
     }
-    EXPECT_EQ(whileOpen([&] { boxes.showError(lines.mid(0, 10).join(u'\n')); }).scrolledText, QString());
+    const QString fits = lines.mid(0, 10).join(u'\n');
+    const SeenBox shortBox = whileOpen([&] { boxes.showError(fits); });
+    EXPECT_EQ(shortBox.text, fits); // it opened
+    EXPECT_EQ(shortBox.scrolledText, QString());
 }
 
 TEST(MessageBoxes, AMissingStyleIsReportedAndTheSystemLookStays)

@@ -74,6 +74,7 @@ TEST(WindowScale, TheBoxesFitTheScreenAtEveryScale)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const SeenBox box = whileOpen(c.show, pictures.isEmpty() ? Picture::Without : Picture::With);
+        ASSERT_FALSE(box.text.isEmpty()) << "no box opened";
         const QSize room =
             box.screen.intersected(QRect(QPoint(0, 0), (QSizeF(1024, 768) / box.devicePixelRatio).toSize())).size();
         EXPECT_TRUE(box.size.width() <= room.width() && box.size.height() <= room.height())
